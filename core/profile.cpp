@@ -1,0 +1,85 @@
+#include "core/profile.h"
+
+#include <fcntl.h>
+
+#include <array>
+
+#include "core/common.h"
+#include "core/fileio.h"
+
+namespace {
+
+void WriteScores(const std::string& Name) {
+  std::array<std::uint8_t, MaxEntries> Bytes{};
+  for (int I = 1; I <= State.EntryCount; ++I)
+    Bytes[static_cast<std::size_t>(I - 1)] = State.Scores[I];
+  WriteFileAtomically(Name, Bytes.data(), static_cast<std::size_t>(State.EntryCount));
+}
+
+}  // namespace
+
+std::string BackupName(const std::string& ProfileName) { return ProfileName + ".bak"; }
+
+bool LoadProfile(TModeButton ModeButton, const std::string& Name) {
+  switch (ModeButton) {
+    case TModeButton::RadioButton1:
+      State.Mode = 1;
+      break;
+    case TModeButton::RadioButton2:
+      State.Mode = 2;
+      break;
+    case TModeButton::RadioButton3:
+      State.Mode = 3;
+      break;
+    case TModeButton::None:
+      ShowMessage("Mode not set. System halted.");
+      return false;
+  }
+  State.ProfileName = Name;
+
+  if (!FileExists(State.ProfileName)) {
+    ShowMessage("Profile file not found; created new one..");
+    CreateProfile(State.ProfileName);
+  } else {
+    // Opened for writing too, so a profile that could not be saved later is
+    // refused now, before any work is done on it.
+    TFile File(State.ProfileName, O_RDWR);
+    // One byte more than needed tells a longer file from a matching one.
+    std::array<std::uint8_t, MaxEntries + 1> Bytes{};
+    const std::size_t Wanted = static_cast<std::size_t>(State.EntryCount) + 1;
+    std::size_t Count = 0;
+    while (Count < Wanted) {
+      const std::size_t Got = File.Read(Bytes.data() + Count, Wanted - Count);
+      if (Got == 0) break;
+      Count += Got;
+    }
+    File.Close();
+    if (Count == static_cast<std::size_t>(State.EntryCount)) {
+      for (int I = 1; I <= State.EntryCount; ++I)
+        State.Scores[I] = Bytes[static_cast<std::size_t>(I - 1)];
+    } else {
+      ShowMessage("Corrupted profile; erasing. Making new");
+      // Usually the word list just grew or shrank: keep the old scores where a
+      // user can get them back instead of erasing weeks of work.
+      RenameFile(State.ProfileName, BackupName(State.ProfileName));
+      CreateProfile(State.ProfileName);
+    }
+  }
+
+  for (int I = 1; I <= State.EntryCount; ++I) {
+    State.Items[I] = TItem{State.Scores[I], static_cast<std::uint8_t>(I)};
+  }
+  return true;
+}
+
+void CreateProfile(const std::string& Name) {
+  for (int I = 1; I <= State.EntryCount; ++I) State.Scores[I] = InitialScore;
+  WriteScores(Name);
+}
+
+void SaveProfile(bool Write) {
+  if (!Write) return;
+  for (int I = 1; I <= State.EntryCount; ++I)
+    State.Scores[State.Items[I].EntryNo] = State.Items[I].Score;
+  WriteScores(State.ProfileName);
+}

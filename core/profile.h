@@ -1,0 +1,21 @@
+#pragma once
+// The progress profile: a binary file of exactly EntryCount bytes, byte n-1 being
+// the score of entry n. No header; it belongs to a word list by position only.
+
+#include <string>
+
+enum class TModeButton { None, RadioButton1, RadioButton2, RadioButton3 };
+
+// Sets State.Mode and State.ProfileName, loads the profile (creating it when it is
+// missing, replacing it when its length does not match the word list) and builds
+// State.Items. Returns false after a message when no mode is chosen.
+bool LoadProfile(TModeButton ModeButton, const std::string& Name);
+
+// Replaces the file Name with EntryCount bytes of InitialScore.
+void CreateProfile(const std::string& Name);
+
+// With Write, puts the scores back into entry order and rewrites the profile.
+void SaveProfile(bool Write);
+
+// Where a profile of the wrong length is kept instead of being erased.
+std::string BackupName(const std::string& ProfileName);

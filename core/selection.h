@@ -1,0 +1,14 @@
+#pragma once
+// Choosing the next card: rank the items by score, then draw among the unlearned
+// ones whose score lies in the upper half of the current score range.
+
+#include <cstdint>
+
+// Sorts State.Items[1..EntryCount] by Score (stable) and returns the draw threshold:
+// the lowest score plus half the spread, rounded down.
+std::uint8_t RankItems();
+
+// The position in State.Items of the next card. When nothing is left to learn it
+// shows "work's over. erasing profile", deletes the profile, ends the program and
+// returns 0; a failed delete throws EFileError instead and the program goes on.
+std::int32_t PickNextItem();

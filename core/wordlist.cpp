@@ -1,0 +1,153 @@
+#include "core/wordlist.h"
+
+#include <fcntl.h>
+
+#include <array>
+#include <string_view>
+
+#include "core/common.h"
+#include "core/fileio.h"
+
+namespace {
+
+constexpr char LineFeed = '\n';
+constexpr char CarriageReturn = '\r';
+constexpr char EndOfFileMark = '\x1a';  // Ctrl+Z: nothing after it is read
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr char FieldSeparator = '_';
+
+// Splits the file's bytes into lines as they arrive. CR LF, a lone CR and a lone
+// LF each end a line, so word lists from any system read the same.
+class TLineSplitter {
+ public:
+  // Feeds one chunk; returns false once reading must stop: at the end-of-file
+  // mark, or as soon as a line beyond MaxEntries begins (Overflowed() then).
+  bool Feed(std::string_view Chunk) {
+    for (const char C : Chunk) {
+      if (!Step(C)) return false;
+    }
+    return true;
+  }
+
+  // The end of the file: bytes held back as a possible byte order mark are text.
+  bool Finish() { return Replay(); }
+
+  int Lines() const { return Count; }
+  bool Overflowed() const { return TooMany; }
+
+ private:
+  bool Step(char C) {
+    if (AtStart) {
+      // The byte order mark counts only as the very first bytes of the file.
+      if (C == ByteOrderMark[Held.size()]) {
+        Held.push_back(C);
+        if (Held.size() == ByteOrderMark.size()) {
+          Held.clear();
+          AtStart = false;
+        }
+        return true;
+      }
+      if (!Replay()) return false;
+    }
+    if (AfterCarriageReturn) {
+      AfterCarriageReturn = false;
+      if (C == LineFeed) return true;  // the LF of a CR LF pair
+    }
+    if (C == EndOfFileMark) return false;
+    if (!InLine) {
+      if (Count == MaxEntries) {
+        TooMany = true;
+        return false;
+      }
+      ++Count;
+      State.Entries[Count].clear();
+      InLine = true;
+    }
+    if (C == CarriageReturn || C == LineFeed) {
+      InLine = false;
+      AfterCarriageReturn = C == CarriageReturn;
+    } else {
+      State.Entries[Count].push_back(C);
+    }
+    return true;
+  }
+
+  bool Replay() {
+    AtStart = false;
+    const std::string Bytes = std::move(Held);
+    Held.clear();
+    for (const char C : Bytes) {
+      if (!Step(C)) return false;
+    }
+    return true;
+  }
+
+  std::string Held;  // first bytes that may still turn out to be the byte order mark
+  bool AtStart = true;
+  bool InLine = false;
+  bool AfterCarriageReturn = false;
+  bool TooMany = false;
+  int Count = 0;
+};
+
+}  // namespace
+
+bool LoadWordList(const std::string& Name) {
+  State.WordListName = Name;
+  if (!FileExists(State.WordListName)) {
+    ShowMessage("Database file not found. System halted.");
+    return false;
+  }
+  TFile File(State.WordListName, O_RDONLY | O_NONBLOCK);
+  TLineSplitter Splitter;
+  std::array<char, 64 * 1024> Buffer{};
+  for (;;) {
+    const std::size_t Got = File.Read(Buffer.data(), Buffer.size());
+    if (Got == 0) {
+      Splitter.Finish();
+      break;
+    }
+    // Stops at the end-of-file mark and at line 201: a refusal reads no further.
+    if (!Splitter.Feed(std::string_view(Buffer.data(), Got))) break;
+  }
+  File.Close();
+  if (Splitter.Overflowed()) {
+    State.EntryCount = 0;
+    ShowMessage("Database too large: more than 200 entries.");
+    return false;
+  }
+  State.EntryCount = Splitter.Lines();
+  return true;
+}
+
+void PrepareCard(const std::string& Entry) {
+  std::array<std::string, FieldCount + 1> Field{};  // Field[1..10]
+  int K = 1;
+  for (const char C : Entry) {
+    if (C == FieldSeparator) {
+      if (K == FieldCount) break;  // fields past the tenth are ignored
+      ++K;
+    } else {
+      Field[static_cast<std::size_t>(K)].push_back(C);
+    }
+  }
+
+  bool Forward = true;
+  if (State.Mode == 2) Forward = false;
+  // Duplex: forward wins 126 of 255 draws, as the drill always had it.
+  if (State.Mode == 3) Forward = Random(255) > 128;
+
+  if (Forward) {
+    State.Question = Field[1];
+    State.Answer = Field[2];
+  } else {
+    State.Question = Field[2];
+    State.Answer = Field[1];
+    K = 3;  // a card asked in reverse has no hints
+  }
+  State.Note = Field[3];
+  State.HintCount = K > 3 ? static_cast<std::uint8_t>(K - 3) : 0;
+  for (int I = 1; I <= State.HintCount; ++I) {
+    State.Hints[I] = Field[static_cast<std::size_t>(3 + I)];
+  }
+}

@@ -1,0 +1,44 @@
+#include "tests/support/support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+TTempDir::TTempDir() {
+  std::string Template =
+      (std::filesystem::temp_directory_path() / "wordstrip-test-XXXXXX").string();
+  if (mkdtemp(Template.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  Root = Template;
+}
+
+TTempDir::~TTempDir() {
+  std::error_code Ignored;
+  std::filesystem::remove_all(Root, Ignored);
+}
+
+void TTempDir::Write(const std::string& Name, const std::string& Bytes) const {
+  std::ofstream Out(Root / Name, std::ios::binary | std::ios::trunc);
+  Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  if (!Out) throw std::runtime_error("cannot write " + Name);
+}
+
+std::string TTempDir::Read(const std::string& Name) const {
+  std::ifstream In(Root / Name, std::ios::binary);
+  if (!In) throw std::runtime_error("cannot read " + Name);
+  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+bool TTempDir::Exists(const std::string& Name) const {
+  return std::filesystem::exists(std::filesystem::symlink_status(Root / Name));
+}
+
+std::vector<std::string> TTempDir::Names() const {
+  std::vector<std::string> Result;
+  for (const auto& Entry : std::filesystem::directory_iterator(Root)) {
+    Result.push_back(Entry.path().filename().string());
+  }
+  std::sort(Result.begin(), Result.end());
+  return Result;
+}
