@@ -1,0 +1,18 @@
+# Configures, builds and runs the consumer project in a scratch folder.
+set(Build ${BINARY_DIR}/standalone-consumer)
+file(REMOVE_RECURSE ${Build})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/standalone -B ${Build} -G Ninja
+          -DWORDSTRIP_SOURCE_DIR=${SOURCE_DIR}
+  RESULT_VARIABLE Result)
+if(NOT Result EQUAL 0)
+  message(FATAL_ERROR "configure failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${Build} RESULT_VARIABLE Result)
+if(NOT Result EQUAL 0)
+  message(FATAL_ERROR "build failed")
+endif()
+execute_process(COMMAND ${Build}/consumer RESULT_VARIABLE Result)
+if(NOT Result EQUAL 0)
+  message(FATAL_ERROR "consumer failed: ${Result}")
+endif()
