@@ -2,7 +2,7 @@
 // it took from exec until its first top-level window was mapped, and its peak
 // resident memory once it has settled after that. With --click it then clicks at
 // a point of that window (through xdotool), waits for the next window to be
-// mapped and reports the peak memory again. The program is killed at the end.
+// mapped and reports the peak memory again. The program is stopped at the end.
 //
 //   startup_probe [--click X Y] -- PROGRAM [ARGUMENT...]
 //
@@ -12,6 +12,7 @@
 // event is the moment the window reaches the screen. The probe watches the root
 // window, so it needs nothing from the program it measures.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -133,10 +134,16 @@ long PeakKilobytes(pid_t Program) {
   Fail("no VmHWM in the program's status");
 }
 
+// The program's own output goes nowhere, so that the probe's line stands alone.
 pid_t Start(const std::vector<char*>& Command) {
+  posix_spawn_file_actions_t Quiet;
+  posix_spawn_file_actions_init(&Quiet);
+  posix_spawn_file_actions_addopen(&Quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&Quiet, 2, "/dev/null", O_WRONLY, 0);
   pid_t Program = 0;
-  if (posix_spawn(&Program, Command[0], nullptr, nullptr, Command.data(), environ) != 0)
-    Fail(std::string("cannot start ") + Command[0]);
+  const int Error = posix_spawn(&Program, Command[0], &Quiet, nullptr, Command.data(), environ);
+  posix_spawn_file_actions_destroy(&Quiet);
+  if (Error != 0) Fail(std::string("cannot start ") + Command[0] + ": " + std::strerror(Error));
   return Program;
 }
 
@@ -152,6 +159,20 @@ void Click(xcb_window_t Window, const std::string& X, const std::string& Y) {
   int Status = 0;
   waitpid(Tool, &Status, 0);
   if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) Fail("xdotool failed");
+}
+
+// SIGTERM first, so that a program run under a profiler can still write its data.
+void Stop(pid_t Program) {
+  kill(Program, SIGTERM);
+  const auto Deadline = TClock::now() + std::chrono::seconds(10);
+  while (waitpid(Program, nullptr, WNOHANG) == 0) {
+    if (TClock::now() > Deadline) {
+      kill(Program, SIGKILL);
+      waitpid(Program, nullptr, 0);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 }  // namespace
@@ -186,7 +207,6 @@ int main(int argc, char* argv[]) {
                 PeakKilobytes(Program));
   }
   std::printf("\n");
-  kill(Program, SIGKILL);
-  waitpid(Program, nullptr, 0);
+  Stop(Program);
   return 0;
 }
