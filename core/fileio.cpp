@@ -82,6 +82,12 @@ void TFile::Sync(bool AllowUnsupported) {
   if (FileOps.Fsync(Fd) != 0 && !(AllowUnsupported && errno == EINVAL)) throw EFileError(errno);
 }
 
+void TFile::RequireRegularFile() {
+  struct stat Status {};
+  if (::fstat(Fd, &Status) != 0) throw EFileError(errno);
+  if (!S_ISREG(Status.st_mode)) throw EFileError(EACCES);
+}
+
 void TFile::Close() {
   const int Closing = Fd;
   Fd = -1;  // closed even when close() fails: retrying it could close a reused descriptor
@@ -107,8 +113,8 @@ void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t 
   const std::string Temp = Name + TempSuffix;
   try {
     // O_TRUNC reuses a temporary file left by a crash; O_NOFOLLOW keeps a planted
-    // link from redirecting the write.
-    TFile File(Temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    // link from redirecting the write, O_NONBLOCK a planted FIFO from hanging it.
+    TFile File(Temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK);
     File.WriteAll(Data, Size);
     File.Sync();
     File.Close();

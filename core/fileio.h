@@ -52,6 +52,10 @@ class TFile {
   std::size_t Read(void* Buffer, std::size_t Count);  // 0 at the end of the file
   void WriteAll(const void* Buffer, std::size_t Count);
   void Sync(bool AllowUnsupported = false);  // EINVAL tolerated where asked
+  // Refuses anything but a regular file (after links) with "File access denied", as
+  // for a folder: a FIFO or a device may block, never end, or give different bytes
+  // to each reader.
+  void RequireRegularFile();
   void Close();
 
  private:

@@ -43,7 +43,10 @@ bool LoadProfile(TModeButton ModeButton, const std::string& Name) {
   } else {
     // Opened for writing too, so a profile that could not be saved later is
     // refused now, before any work is done on it.
-    TFile File(State.ProfileName, O_RDWR);
+    // O_NONBLOCK and the regular-file test: a FIFO opened for reading and writing
+    // would wait forever for bytes, and a device must never be renamed or replaced.
+    TFile File(State.ProfileName, O_RDWR | O_NONBLOCK);
+    File.RequireRegularFile();
     // One byte more than needed tells a longer file from a matching one.
     std::array<std::uint8_t, MaxEntries + 1> Bytes{};
     const std::size_t Wanted = static_cast<std::size_t>(State.EntryCount) + 1;

@@ -15,13 +15,18 @@ constexpr char CarriageReturn = '\r';
 constexpr char EndOfFileMark = '\x1a';  // Ctrl+Z: nothing after it is read
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr char FieldSeparator = '_';
+// Text kept from one word list, line ends not counted. Real entries are a few dozen
+// bytes; the bound keeps a hostile file (one endless line) from taking the memory,
+// while a list of 200 entries of 5 KB each still loads.
+constexpr std::size_t MaxTextBytes = 1 << 20;
 
 // Splits the file's bytes into lines as they arrive. CR LF, a lone CR and a lone
 // LF each end a line, so word lists from any system read the same.
 class TLineSplitter {
  public:
   // Feeds one chunk; returns false once reading must stop: at the end-of-file
-  // mark, or as soon as a line beyond MaxEntries begins (Overflowed() then).
+  // mark, or as soon as a line beyond MaxEntries begins or the text outgrows
+  // MaxTextBytes (Overflowed() then).
   bool Feed(std::string_view Chunk) {
     for (const char C : Chunk) {
       if (!Step(C)) return false;
@@ -67,6 +72,11 @@ class TLineSplitter {
       InLine = false;
       AfterCarriageReturn = C == CarriageReturn;
     } else {
+      if (Kept == MaxTextBytes) {
+        TooMany = true;
+        return false;
+      }
+      ++Kept;
       State.Entries[Count].push_back(C);
     }
     return true;
@@ -88,6 +98,7 @@ class TLineSplitter {
   bool AfterCarriageReturn = false;
   bool TooMany = false;
   int Count = 0;
+  std::size_t Kept = 0;
 };
 
 }  // namespace
@@ -98,7 +109,9 @@ bool LoadWordList(const std::string& Name) {
     ShowMessage("Database file not found. System halted.");
     return false;
   }
+  // O_NONBLOCK: opening a FIFO must not wait for a writer before it is refused.
   TFile File(State.WordListName, O_RDONLY | O_NONBLOCK);
+  File.RequireRegularFile();
   TLineSplitter Splitter;
   std::array<char, 64 * 1024> Buffer{};
   for (;;) {
@@ -107,7 +120,8 @@ bool LoadWordList(const std::string& Name) {
       Splitter.Finish();
       break;
     }
-    // Stops at the end-of-file mark and at line 201: a refusal reads no further.
+    // Stops at the end-of-file mark, at line 201 and past the text bound: a refusal
+    // reads no further.
     if (!Splitter.Feed(std::string_view(Buffer.data(), Got))) break;
   }
   File.Close();
