@@ -1,0 +1,312 @@
+#include "ui/Unit2.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QValidator>
+#include <string>
+
+#include "core/common.h"
+#include "core/profile.h"
+#include "ui/host.h"
+#include "ui/look.h"
+
+namespace {
+
+// Geometry of the drill window, in pixels; controls relative to the client area.
+constexpr QPoint Position{146, 212};
+constexpr QSize ClientSize{638, 28};
+constexpr QRect Label2Place{3, 0, 4, 20};
+constexpr QRect Label3Place{240, 0, 9, 13};
+constexpr QRect Edit1Place{348, 0, 121, 28};
+constexpr QRect Label1Place{474, 0, 4, 20};
+constexpr QRect BitBtn1Place{595, -1, 43, 28};
+constexpr int WindowFontHeight = 11;
+constexpr int LineFontHeight = 17;  // Label1, Label2 and Edit1
+// The compact view: narrower and lower, the answer box and the question moved left.
+constexpr int CompactNarrowing = 123;  // window width, and BitBtn1's left
+constexpr int CompactShift = 90;       // Edit1 and Label1
+constexpr int CompactLowering = 6;     // window height, and BitBtn1's height
+constexpr int CompactFontHeight = 11;  // 8 points at 96 dots per inch
+constexpr int CompactAnswerBoxHeight = 21;
+
+constexpr char16_t Enter = u'\r';
+constexpr char16_t Escape = u'\x1b';
+
+// The answer box forces lower case on whatever comes in: typed, pasted or dropped.
+class TLowerCaseValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& Input, int& Pos) const override {
+    Input = Input.toLower();
+    if (Pos > Input.size()) Pos = static_cast<int>(Input.size());
+    return Acceptable;
+  }
+};
+
+// The character a key press types, as the key handlers see it; 0 for none.
+QChar TypedChar(const QKeyEvent* Event) {
+  switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return QChar(Enter);
+    case Qt::Key_Escape:
+      return QChar(Escape);
+    default:
+      break;
+  }
+  const QString Text = Event->text();
+  return Text.size() == 1 ? Text.front() : QChar();
+}
+
+enum class TSaveAnswer { Cancel, Yes, No };  // Cancel first: QDialog's reject() is 0
+
+// "Exiting. Write your result?" with "&Yes", "&No" and "Cancel" from left to
+// right whatever the desktop's button order; Enter answers Yes, and Esc or the
+// close box answer Cancel.
+class TConfirmBox : public QDialog {
+ protected:
+  void showEvent(QShowEvent* Event) override {
+    QDialog::showEvent(Event);
+    CentreOnScreen(this);
+  }
+};
+
+TSaveAnswer AskToSave() {
+  TConfirmBox Box;
+  Box.setObjectName(QStringLiteral("ConfirmBox"));
+  Box.setWindowTitle(QStringLiteral("Confirm"));
+  auto* Icon = new QLabel(&Box);
+  Icon->setObjectName(QStringLiteral("Icon"));
+  const int IconSize = Box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &Box);
+  Icon->setPixmap(
+      Box.style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &Box).pixmap(IconSize));
+  auto* Message = new QLabel(QStringLiteral("Exiting. Write your result?"), &Box);
+  Message->setObjectName(QStringLiteral("Message"));
+  auto* Buttons = new QHBoxLayout;
+  Buttons->addStretch();
+  const auto AddButton = [&](const QString& Text, TSaveAnswer Answer) {
+    auto* Button = new QPushButton(Text, &Box);
+    QObject::connect(Button, &QPushButton::clicked, &Box,
+                     [&Box, Answer] { Box.done(static_cast<int>(Answer)); });
+    Buttons->addWidget(Button);
+    return Button;
+  };
+  AddButton(QStringLiteral("&Yes"), TSaveAnswer::Yes)->setDefault(true);
+  AddButton(QStringLiteral("&No"), TSaveAnswer::No);
+  AddButton(QStringLiteral("Cancel"), TSaveAnswer::Cancel);
+  Buttons->addStretch();
+  auto* Layout = new QGridLayout(&Box);
+  Layout->setSizeConstraint(QLayout::SetFixedSize);
+  Layout->addWidget(Icon, 0, 0, Qt::AlignTop);
+  Layout->addWidget(Message, 0, 1, Qt::AlignVCenter);
+  Layout->addLayout(Buttons, 1, 0, 1, 2);
+  return static_cast<TSaveAnswer>(Box.exec());
+}
+
+QString FromBytes(const std::string& Bytes, TCodePage Page) {
+  return QString::fromStdString(DecodeFromCodePage(Bytes, Page));
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* Parent) : QWidget(Parent, ToolWindowFlags) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QStringLiteral(" "));
+  setFont(WindowFont(WindowFontHeight));
+  move(Position);
+  setFixedSize(ClientSize);
+
+  Label2 = MakeControl<QLabel>(this, "Label2", Label2Place);
+  Label3 = MakeControl<QLabel>(this, "Label3", Label3Place);
+  Edit1 = MakeControl<QLineEdit>(this, "Edit1", Edit1Place);
+  Label1 = MakeControl<QLabel>(this, "Label1", Label1Place);
+  BitBtn1 = MakeControl<QPushButton>(this, "BitBtn1", BitBtn1Place);
+
+  for (QLabel* Label : {Label1, Label2, Label3}) Label->setTextFormat(Qt::PlainText);
+  Label1->setFont(WindowFont(LineFontHeight));
+  Label2->setFont(WindowFont(LineFontHeight));
+  Label3->setText(QStringLiteral("   "));
+  View.Marker = "   ";
+
+  Edit1->setFont(WindowFont(LineFontHeight));
+  Edit1->setValidator(new TLowerCaseValidator(Edit1));
+  SetColor(Edit1, QPalette::Base, TColor::Silver);
+  Edit1->installEventFilter(this);
+
+  BitBtn1->setText(QStringLiteral("Exit"));
+  BitBtn1->setAutoDefault(true);  // Enter presses it while it has the focus
+  BitBtn1->installEventFilter(this);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+
+  setTabOrder(Edit1, BitBtn1);
+  Edit1->setFocus();
+  ShowView();
+}
+
+void TForm2::ShowFirstCard() {
+  View.QuestionLine = State.Question;
+  View.FeedbackLine = "?";
+  State.HintStep = 1;
+  ShowView();
+}
+
+void TForm2::SetCompactView() {
+  resize(width() - CompactNarrowing, height() - CompactLowering);
+  setFixedSize(size());
+  BitBtn1->setGeometry(BitBtn1->x() - CompactNarrowing, BitBtn1->y(), BitBtn1->width(),
+                       BitBtn1->height() - CompactLowering);
+  Edit1->setGeometry(Edit1->x() - CompactShift, Edit1->y(), Edit1->width(), CompactAnswerBoxHeight);
+  Label1->move(Label1->x() - CompactShift, Label1->y());
+  for (QWidget* Control : std::initializer_list<QWidget*>{Label1, Label2, Edit1})
+    Control->setFont(WindowFont(CompactFontHeight));
+  View.FeedbackColor = TColor::Gray;
+  QuestionColor = TColor::Gray;
+  AnswerColor = TColor::Gray;
+  ShowView();
+}
+
+// Copies the view onto the widgets. The answer box is left alone while its text
+// already says what the view holds, so the cursor and a half-typed answer stay.
+void TForm2::ShowView() {
+  SetLabelText(Label1, FromBytes(View.QuestionLine, CodePage));
+  SetLabelText(Label2, FromBytes(View.FeedbackLine, CodePage));
+  SetLabelText(Label3, FromBytes(View.Marker, CodePage));
+  SetColor(Label1, QPalette::WindowText, QuestionColor);
+  SetColor(Label2, QPalette::WindowText, View.FeedbackColor);
+  SetColor(Label3, QPalette::WindowText, View.MarkerColor);
+  SetColor(Edit1, QPalette::Text, AnswerColor);
+  if (EncodeToCodePage(Edit1->text().toStdString(), CodePage) != View.AnswerBox)
+    SetAnswerBox(View.AnswerBox);
+}
+
+// Shows the text as set: only what the user puts into the box is lower-cased.
+void TForm2::SetAnswerBox(const std::string& Bytes) {
+  const QValidator* LowerCase = Edit1->validator();
+  Edit1->setValidator(nullptr);
+  Edit1->setText(FromBytes(Bytes, CodePage));
+  Edit1->setValidator(LowerCase);
+}
+
+template <typename TCommand>
+void TForm2::RunDrillCommand(TCommand Command) {
+  RunCommand([&] {
+    View.AnswerBox = EncodeToCodePage(Edit1->text().toStdString(), CodePage);
+    Command(View);
+    ShowView();
+  });
+}
+
+void TForm2::Edit1KeyPress(QChar& Key) {
+  if (State.DisguiseOn) return;
+  switch (Key.unicode()) {
+    case Enter:
+      RunDrillCommand(CheckAnswer);
+      break;
+    case Escape:
+      ::EndProgram();
+      break;
+    case u' ':
+      OpenDisguise();
+      break;
+    case u'1':
+      RunDrillCommand(ShowAnswer);
+      break;
+    case u'2':
+      RunDrillCommand(ShowNote);
+      break;
+    case u'0':
+      RunDrillCommand(MarkLearned);
+      break;
+    default:
+      return;  // typed into the answer box
+  }
+  Key = QChar();
+}
+
+void TForm2::BitBtn1Click() {
+  RunCommand([] {
+    if (State.DisguiseOn) {
+      ::EndProgram();  // the decoy must vanish at once: no question, nothing saved
+      return;
+    }
+    switch (AskToSave()) {
+      case TSaveAnswer::Yes:
+        SaveProfile(true);
+        ::EndProgram();
+        break;
+      case TSaveAnswer::No:
+        SaveProfile(false);
+        ::EndProgram();
+        break;
+      case TSaveAnswer::Cancel:
+        break;
+    }
+  });
+}
+
+void TForm2::BitBtn1KeyPress(QChar& Key) {
+  if (Key != u'&') return;
+  Key = QChar();
+  CloseDisguise();
+}
+
+void TForm2::OpenDisguise() {
+  State.DisguiseOn = true;
+  View.FeedbackColor = TColor::Black;
+  SavedQuestionCaption = View.QuestionLine;
+  SavedFeedbackCaption = View.FeedbackLine;
+  View.FeedbackLine = "SMR Antivirus monitor Ver 1.5";
+  View.QuestionLine = "state: ON";
+  QuestionColor = TColor::Black;
+  View.Marker.clear();
+  // Reads like a clock time: minutes, seconds and hundredths of something.
+  const int Digit = Random(9);
+  const int Minutes = Random(60);
+  const int Seconds = Random(60);
+  View.AnswerBox = "WP  0" + std::to_string(Digit) + ":" + std::to_string(Minutes) + "." +
+                   std::to_string(Seconds);
+  ShowView();
+  Edit1->setEnabled(false);
+  BitBtn1->setFocus();
+}
+
+void TForm2::CloseDisguise() {
+  State.DisguiseOn = false;
+  const TColor Color = State.CompactView ? TColor::Gray : TColor::Black;
+  QuestionColor = Color;
+  View.FeedbackColor = Color;
+  AnswerColor = Color;
+  View.FeedbackLine = SavedFeedbackCaption;
+  View.QuestionLine = SavedQuestionCaption;
+  View.AnswerBox.clear();
+  ShowView();
+  Edit1->setEnabled(true);
+  Edit1->setFocus();
+}
+
+bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::KeyPress && (Watched == Edit1 || Watched == BitBtn1)) {
+    QChar Key = TypedChar(static_cast<QKeyEvent*>(Event));
+    if (Key.isNull()) return false;
+    if (Watched == Edit1)
+      Edit1KeyPress(Key);
+    else
+      BitBtn1KeyPress(Key);
+    return Key.isNull();  // a consumed key never reaches the control
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+// Closing the strip by its frame quits like Esc: at once and without saving.
+void TForm2::closeEvent(QCloseEvent* Event) {
+  Event->accept();
+  ::EndProgram();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// How the core reaches the windows (THost), the application's title, and the
+// error box that every window command shows when a file operation fails.
+
+#include <functional>
+#include <string>
+
+#include "core/common.h"
+
+class EFileError;
+class QString;
+
+class TQtHost : public THost {
+ public:
+  // A modal box centred on the screen: the application's title as caption, no
+  // icon, one "OK" that Enter and Esc press.
+  void ShowMessage(const std::string& Text) override;
+  // Hides every window and leaves the event loop; nothing more is shown or asked.
+  void EndProgram() override;
+};
+
+// Start-up of the application object: its title from the program file, the core's
+// host, and no quitting behind the program's back (it ends only through EndProgram).
+void SetUpApplication();
+
+// The program file's name without folder, cut at its first ".", its first letter
+// kept and the others lower-cased: "/usr/bin/WordStrip.bin" -> "Wordstrip".
+QString ApplicationTitle(const QString& ProgramFile);
+
+// The stop icon, "OK", the application's title as caption, the error's text and a full stop.
+void ShowFileError(const EFileError& Error);
+
+// Runs one window command; a file error aborts the rest of it and shows the error box.
+void RunCommand(const std::function<void()>& Command);
