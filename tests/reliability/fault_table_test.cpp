@@ -1,0 +1,390 @@
+// Every file operation of every command that touches the disk, made to fail in turn
+// through the FileOps seam. Each row checks the error box text, that the command did
+// nothing after the failed call but release what it held, and that the folder holds
+// exactly what the calls made before the failure left: the old profile byte for
+// byte, or the new one where the failure came after the rename.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/common.h"
+#include "core/fileio.h"
+#include "core/profile.h"
+#include "core/selection.h"
+#include "core/wordlist.h"
+#include "tests/reliability/folder.h"
+#include "tests/reliability/seam.h"
+#include "tests/support/support.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string Words = "cat_кот\r\ndog_собака\r\nrun_бежать_irregular_ran_run\r\n";
+const std::string OldScores = "\x03\x00\x07"s;
+const std::string Sevens = "\x07\x07\x07"s;
+const std::string SavedScores = "\x02\x00\x06"s;
+
+// The steps of writing a profile: a temporary file, synced, renamed over the
+// profile, then the folder synced so that the rename itself is durable.
+const std::vector<std::string> WriteSteps = {
+    "Open vorn.tmp",        "Write vorn.tmp", "Fsync vorn.tmp", "Close vorn.tmp",
+    "Rename vorn.tmp vorn", "Open .",         "Fsync .",        "Close .",
+};
+
+std::vector<std::string> Join(std::vector<std::string> Head, const std::vector<std::string>& Tail) {
+  Head.insert(Head.end(), Tail.begin(), Tail.end());
+  return Head;
+}
+
+std::string WordsPath(const TTempDir& Dir) { return Dir.File("words.txt"); }
+std::string ProfilePath(const TTempDir& Dir) { return Dir.File("vorn"); }
+
+void LoadWords(const TTempDir& Dir) {
+  if (!LoadWordList(WordsPath(Dir))) throw std::runtime_error("word list not loaded");
+}
+
+void LoadWordsAndProfile(const TTempDir& Dir) {
+  LoadWords(Dir);
+  if (!LoadProfile(TModeButton::RadioButton1, ProfilePath(Dir)))
+    throw std::runtime_error("profile not loaded");
+}
+
+struct TScenario {
+  const char* Name;
+  TFolder Before;                    // the folder before the command
+  void (*Prepare)(const TTempDir&);  // runs before the seam goes in
+  void (*Command)(const TTempDir&);  // the command under test
+  std::vector<std::string> Trace;    // what a run without faults does, in order
+  std::string NewProfile;            // what the temporary file holds
+};
+
+const std::vector<TScenario>& Scenarios() {
+  static const std::vector<TScenario> All = {
+      {"LoadWordList",
+       {{"words.txt", Words}, {"vorn", OldScores}},
+       [](const TTempDir&) {},
+       [](const TTempDir& Dir) { LoadWords(Dir); },
+       {"Lstat words.txt", "Open words.txt", "Read words.txt", "Read words.txt", "Close words.txt"},
+       ""},
+      {"LoadProfile",
+       {{"words.txt", Words}, {"vorn", OldScores}},
+       LoadWords,
+       [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton1, ProfilePath(Dir)); },
+       {"Lstat vorn", "Open vorn", "Read vorn", "Read vorn", "Close vorn"},
+       ""},
+      {"LoadProfileMissing",
+       {{"words.txt", Words}},
+       LoadWords,
+       [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton2, ProfilePath(Dir)); },
+       Join({"Lstat vorn", "Message Profile file not found; created new one.."}, WriteSteps),
+       Sevens},
+      {"LoadProfileWrongLength",
+       {{"words.txt", Words}, {"vorn", "\x03\x00"s}},
+       LoadWords,
+       [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton3, ProfilePath(Dir)); },
+       Join({"Lstat vorn", "Open vorn", "Read vorn", "Read vorn", "Close vorn",
+             "Message Corrupted profile; erasing. Making new", "Rename vorn vorn.bak"},
+            WriteSteps),
+       Sevens},
+      {"CreateProfile",
+       {{"words.txt", Words}, {"vorn", OldScores}},
+       LoadWords,
+       [](const TTempDir& Dir) { CreateProfile(ProfilePath(Dir)); },
+       WriteSteps,
+       Sevens},
+      {"SaveProfile",
+       {{"words.txt", Words}, {"vorn", OldScores}},
+       [](const TTempDir& Dir) {
+         LoadWordsAndProfile(Dir);
+         // Ranked order, scores changed by the drill: saved back in entry order.
+         State.Items[1] = TItem{6, 3};
+         State.Items[2] = TItem{2, 1};
+         State.Items[3] = TItem{0, 2};
+       },
+       [](const TTempDir&) { SaveProfile(true); },
+       WriteSteps,
+       SavedScores},
+      {"EndOfWork",
+       {{"words.txt", Words}, {"vorn", "\x00\x00\x00"s}},
+       LoadWordsAndProfile,
+       [](const TTempDir&) { PickNextItem(); },
+       {"Message work's over. erasing profile", "Unlink vorn", "EndProgram"},
+       ""},
+  };
+  return All;
+}
+
+// The errnos each operation can really answer with; EINTR where the core retries.
+std::vector<int> ErrnosFor(TOp Op) {
+  switch (Op) {
+    case TOp::Lstat:  // ENOENT there is "no such file", the existence test's answer
+      return {EACCES, EIO};
+    case TOp::Open:
+      return {ENOENT, EACCES, EISDIR, EMFILE, ENOSPC, EIO, EINTR};
+    case TOp::Read:
+      return {EISDIR, EIO, EINTR, TSeam::ShortTransfer};
+    case TOp::Write:
+      return {ENOSPC, EIO, EINTR, TSeam::ShortTransfer};
+    case TOp::Fsync:
+    case TOp::Close:
+      return {ENOSPC, EIO};
+    case TOp::Rename:
+      return {ENOENT, EACCES, EISDIR, ENOSPC, EIO};
+    case TOp::Unlink:
+      return {ENOENT, EACCES, EISDIR, EIO};
+  }
+  return {};
+}
+
+std::string ErrnoName(int Errno) {
+  switch (Errno) {
+    case ENOENT:
+      return "ENOENT";
+    case EACCES:
+      return "EACCES";
+    case EISDIR:
+      return "EISDIR";
+    case EMFILE:
+      return "EMFILE";
+    case ENOSPC:
+      return "ENOSPC";
+    case EIO:
+      return "EIO";
+    case EINTR:
+      return "EINTR";
+    case TSeam::ShortTransfer:
+      return "Short";
+  }
+  return std::to_string(Errno);
+}
+
+// The error box text, as the user reads it.
+std::string TextFor(int Errno) {
+  switch (Errno) {
+    case ENOENT:
+      return "File not found";
+    case EACCES:
+    case EISDIR:
+      return "File access denied";
+    case EMFILE:
+      return "Too many open files";
+    case ENOSPC:
+    case TSeam::ShortTransfer:  // only a write that falls short is an error
+      return "Disk full";
+    case EIO:
+      return "I/O error 5";
+  }
+  return "?";
+}
+
+// An interrupted open, read or write is retried, and a read that delivers less than
+// asked is read on: the command ends as if nothing had happened.
+bool IsHarmless(TOp Op, int Errno) {
+  return (Errno == EINTR && (Op == TOp::Open || Op == TOp::Read || Op == TOp::Write)) ||
+         (Errno == TSeam::ShortTransfer && Op == TOp::Read);
+}
+
+TOp OpOf(const std::string& Line) {
+  for (const TOp Op : {TOp::Open, TOp::Read, TOp::Write, TOp::Fsync, TOp::Rename, TOp::Close,
+                       TOp::Unlink, TOp::Lstat}) {
+    if (Line.rfind(std::string(OpName(Op)) + " ", 0) == 0) return Op;
+  }
+  throw std::logic_error("not a file call: " + Line);
+}
+
+bool IsFileCall(const std::string& Line) {
+  return Line.rfind("Message ", 0) != 0 && Line != "EndProgram";
+}
+
+std::vector<std::string> SplitWords(const std::string& Line) {
+  std::istringstream In(Line);
+  std::vector<std::string> Result;
+  for (std::string Word; In >> Word;) Result.push_back(Word);
+  return Result;
+}
+
+// The folder after the first Done lines of a scenario's trace: only renames and
+// deletions change it for good; a temporary file never outlives its command.
+TFolder FolderAfter(const TScenario& Scenario, std::size_t Done) {
+  TFolder Files = Scenario.Before;
+  for (std::size_t I = 0; I < Done; ++I) {
+    const std::vector<std::string> Part = SplitWords(Scenario.Trace[I]);
+    if (Part[0] == "Rename") {
+      Files[Part[2]] = Part[1] == "vorn.tmp" ? Scenario.NewProfile : Files[Part[1]];
+      Files.erase(Part[1]);
+    } else if (Part[0] == "Unlink") {
+      Files.erase(Part[1]);
+    }
+  }
+  return Files;
+}
+
+std::string Snapshot() {
+  std::ostringstream Out;
+  Out << "mode " << int{State.Mode} << " entries " << State.EntryCount << ":";
+  for (int I = 1; I <= State.EntryCount; ++I) {
+    Out << " [" << State.Entries[I] << " " << int{State.Scores[I]} << " "
+        << int{State.Items[I].Score} << "/" << int{State.Items[I].EntryNo} << "]";
+  }
+  return Out.str();
+}
+
+struct TRow {
+  int Scenario;
+  TOp Op;
+  int Nth;
+  int Errno;
+  std::size_t Line;  // where in the clean trace the failing call stands
+};
+
+std::string RowName(const TRow& Row) {
+  return std::string(Scenarios()[static_cast<std::size_t>(Row.Scenario)].Name) + "_" +
+         OpName(Row.Op) + std::to_string(Row.Nth) + "_" + ErrnoName(Row.Errno);
+}
+
+void PrintTo(const TRow& Row, std::ostream* Out) { *Out << RowName(Row); }
+
+// One row per file call of each clean trace and errno that call can meet.
+std::vector<TRow> AllRows() {
+  std::vector<TRow> Rows;
+  for (std::size_t S = 0; S < Scenarios().size(); ++S) {
+    const TScenario& Scenario = Scenarios()[S];
+    std::map<TOp, int> Seen;
+    for (std::size_t Line = 0; Line < Scenario.Trace.size(); ++Line) {
+      if (!IsFileCall(Scenario.Trace[Line])) continue;
+      const TOp Op = OpOf(Scenario.Trace[Line]);
+      const int Nth = ++Seen[Op];
+      for (const int Errno : ErrnosFor(Op))
+        Rows.push_back({static_cast<int>(S), Op, Nth, Errno, Line});
+    }
+  }
+  return Rows;
+}
+
+// Runs a scenario in a fresh folder; returns the error text ("" when none).
+struct TOutcome {
+  std::string Error;
+  std::vector<std::string> Trace;
+  int OpenDescriptors = 0;
+  bool Fired = false;
+  TFolder After;
+  std::string State;
+};
+
+TOutcome RunScenario(const TScenario& Scenario, const TRow* Fault) {
+  TTempDir Dir;
+  WriteFolder(Dir, Scenario.Before);
+  ResetState();
+  SeedRandom(7);
+  TRecordingHost Quiet;
+  SetHost(&Quiet);
+  Scenario.Prepare(Dir);
+  TOutcome Outcome;
+  {
+    TSeam Seam(Dir.Path().string());
+    TTraceHost Host(Seam);
+    SetHost(&Host);
+    if (Fault != nullptr) Seam.Fail(Fault->Op, Fault->Nth, Fault->Errno);
+    try {
+      Scenario.Command(Dir);
+    } catch (const EFileError& Error) {
+      Outcome.Error = Error.what();
+    }
+    SetHost(nullptr);
+    Outcome.Trace = Seam.Trace();
+    Outcome.OpenDescriptors = Seam.OpenDescriptors();
+    Outcome.Fired = Seam.Fired();
+  }
+  Outcome.After = ReadFolder(Dir);
+  Outcome.State = Snapshot();
+  ResetState();
+  return Outcome;
+}
+
+void PrintTo(const TScenario& Scenario, std::ostream* Out) { *Out << Scenario.Name; }
+
+class CleanRun : public ::testing::TestWithParam<TScenario> {};
+
+TEST_P(CleanRun, FollowsTheWriteProtocol) {
+  const TScenario& Scenario = GetParam();
+  const TOutcome Outcome = RunScenario(Scenario, nullptr);
+  EXPECT_EQ(Outcome.Error, "");
+  EXPECT_EQ(Outcome.Trace, Scenario.Trace);
+  EXPECT_EQ(Outcome.OpenDescriptors, 0);
+  EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Scenario.Trace.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, CleanRun, ::testing::ValuesIn(Scenarios()),
+                         [](const ::testing::TestParamInfo<TScenario>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+class FaultTable : public ::testing::TestWithParam<TRow> {};
+
+TEST_P(FaultTable, StopsWhereItFailedAndKeepsTheProfile) {
+  const TRow& Row = GetParam();
+  const TScenario& Scenario = Scenarios()[static_cast<std::size_t>(Row.Scenario)];
+  const TOutcome Outcome = RunScenario(Scenario, &Row);
+  ASSERT_TRUE(Outcome.Fired);
+  EXPECT_EQ(Outcome.OpenDescriptors, 0) << "a descriptor leaked";
+
+  if (IsHarmless(Row.Op, Row.Errno)) {
+    EXPECT_EQ(Outcome.Error, "");
+    EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Scenario.Trace.size()));
+    EXPECT_EQ(Outcome.State, RunScenario(Scenario, nullptr).State);
+    return;
+  }
+
+  EXPECT_EQ(Outcome.Error, TextFor(Row.Errno));
+  // Up to the failed call the command did what a clean run does ...
+  ASSERT_GT(Outcome.Trace.size(), Row.Line);
+  for (std::size_t I = 0; I < Row.Line; ++I) EXPECT_EQ(Outcome.Trace[I], Scenario.Trace[I]);
+  EXPECT_EQ(Outcome.Trace[Row.Line], Scenario.Trace[Row.Line] + " [fault]");
+  // ... and afterwards only released its descriptors and removed its temporary file:
+  // no message, no further step, no end of the program.
+  for (std::size_t I = Row.Line + 1; I < Outcome.Trace.size(); ++I) {
+    const std::string& Line = Outcome.Trace[I];
+    EXPECT_TRUE(Line.rfind("Close ", 0) == 0 || Line == "Unlink vorn.tmp") << Line;
+  }
+  EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Row.Line));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCallAndErrno, FaultTable, ::testing::ValuesIn(AllRows()),
+                         [](const ::testing::TestParamInfo<TRow>& Info) {
+                           return RowName(Info.param);
+                         });
+
+// A fault can wait for a later call: here the write of the second save fails, and
+// the first save's result stays.
+TEST(FaultTableCounting, FailsTheSecondWriteOnly) {
+  TTempDir Dir;
+  WriteFolder(Dir, {{"words.txt", Words}, {"vorn", OldScores}});
+  ResetState();
+  TRecordingHost Quiet;
+  SetHost(&Quiet);
+  LoadWordsAndProfile(Dir);
+  TSeam Seam(Dir.Path().string());
+  Seam.Fail(TOp::Write, 2, ENOSPC);
+  State.Items[1].Score = 1;
+  SaveProfile(true);
+  EXPECT_EQ(Dir.Read("vorn"), "\x01\x00\x07"s);
+  State.Items[1].Score = 0;
+  try {
+    SaveProfile(true);
+    ADD_FAILURE() << "the second save did not fail";
+  } catch (const EFileError& Error) {
+    EXPECT_STREQ(Error.what(), "Disk full");
+  }
+  EXPECT_EQ(Dir.Read("vorn"), "\x01\x00\x07"s);
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
+  SetHost(nullptr);
+  ResetState();
+}
+
+}  // namespace
