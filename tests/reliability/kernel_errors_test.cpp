@@ -1,0 +1,186 @@
+// File errors that come from the kernel itself, without the seam: the errno mapping
+// and the keep-the-old-profile rule hold for the real thing too.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "core/common.h"
+#include "core/fileio.h"
+#include "core/profile.h"
+#include "core/selection.h"
+#include "core/wordlist.h"
+#include "tests/reliability/folder.h"
+#include "tests/support/support.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string Words = "cat_кот\r\ndog_собака\r\nrun_бежать_irregular_ran_run\r\n";
+
+class KernelErrors : public ::testing::Test {
+ protected:
+  KernelErrors() {
+    ResetState();
+    SetHost(&Host);
+    Dir.Write("words.txt", Words);
+  }
+  ~KernelErrors() override {
+    SetHost(nullptr);
+    ResetState();
+  }
+
+  // The error box text a command ends with, "" when it ends normally.
+  static std::string ErrorOf(const std::function<void()>& Command) {
+    try {
+      Command();
+    } catch (const EFileError& Error) {
+      return Error.what();
+    }
+    return "";
+  }
+
+  void LoadWords() { ASSERT_TRUE(LoadWordList(Dir.File("words.txt"))); }
+
+  TTempDir Dir;
+  TRecordingHost Host;
+};
+
+TEST_F(KernelErrors, FolderInPlaceOfAFile) {
+  std::filesystem::create_directory(Dir.Path() / "folder");
+  std::filesystem::create_directory(Dir.Path() / "folder" / "inside");
+  EXPECT_EQ(ErrorOf([&] { LoadWordList(Dir.File("folder")); }), "File access denied");
+  LoadWords();
+  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Dir.File("folder")); }),
+            "File access denied");
+  EXPECT_TRUE(Host.Messages.empty());
+  // The backup name taken by a folder: the wrong-length profile stays where it was.
+  Dir.Write("vorn", "\x01"s);
+  std::filesystem::create_directory(Dir.Path() / "vorn.bak");
+  Dir.Write("vorn.bak/older", "x");
+  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Dir.File("vorn")); }),
+            "File access denied");
+  EXPECT_EQ(Host.Messages, std::vector<std::string>{"Corrupted profile; erasing. Making new"});
+  EXPECT_EQ(Dir.Read("vorn"), "\x01"s);
+  // The temporary name taken by a folder: the save fails and the profile stays.
+  std::filesystem::create_directory(Dir.Path() / "kept.tmp");
+  Dir.Write("kept", "\x05\x05\x05"s);
+  EXPECT_EQ(ErrorOf([&] { CreateProfile(Dir.File("kept")); }), "File access denied");
+  EXPECT_EQ(Dir.Read("kept"), "\x05\x05\x05"s);
+}
+
+TEST_F(KernelErrors, NamesLongerThanTheSystemAllows) {
+  const std::string TooLong = Dir.File(std::string(NAME_MAX + 1, 'n'));
+  EXPECT_EQ(ErrorOf([&] { LoadWordList(TooLong); }), "Invalid filename");
+  LoadWords();
+  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, TooLong); }), "Invalid filename");
+  EXPECT_EQ(ErrorOf([&] { CreateProfile(TooLong); }), "Invalid filename");
+  // A profile whose own name fits but whose temporary name does not: it loads, and a
+  // save is refused with the profile left as it was.
+  const std::string Longest(NAME_MAX - 2, 'p');
+  Dir.Write(Longest, "\x04\x05\x06"s);
+  ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, Dir.File(Longest)));
+  EXPECT_EQ(ErrorOf([] { SaveProfile(true); }), "Invalid filename");
+  EXPECT_EQ(Dir.Read(Longest), "\x04\x05\x06"s);
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{Longest, "words.txt"}));
+}
+
+TEST_F(KernelErrors, LinksThatLeadNowhere) {
+  // A loop of links is there for the existence test, and the open fails on it.
+  ASSERT_EQ(symlink("loop", Dir.File("loop").c_str()), 0);
+  EXPECT_EQ(ErrorOf([&] { LoadWordList(Dir.File("loop")); }), "I/O error " + std::to_string(ELOOP));
+  // A name below a file is no name at all.
+  EXPECT_FALSE(LoadWordList(Dir.File("words.txt/inner")));
+  EXPECT_EQ(Host.Messages, std::vector<std::string>{"Database file not found. System halted."});
+}
+
+TEST_F(KernelErrors, TooManyOpenFiles) {
+  LoadWords();
+  Dir.Write("vorn", "\x01\x02\x03"s);
+  // The soft limit set to the lowest free descriptor: the next open is refused.
+  rlimit Saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &Saved), 0);
+  const int Lowest = dup(0);
+  ASSERT_GE(Lowest, 0);
+  close(Lowest);
+  rlimit Tight = Saved;
+  Tight.rlim_cur = static_cast<rlim_t>(Lowest);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &Tight), 0);
+  const std::string ForList = ErrorOf([&] { LoadWordList(Dir.File("words.txt")); });
+  const std::string ForProfile =
+      ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Dir.File("vorn")); });
+  const std::string ForSave = ErrorOf([] { CreateProfile(State.ProfileName); });
+  setrlimit(RLIMIT_NOFILE, &Saved);
+  EXPECT_EQ(ForList, "Too many open files");
+  EXPECT_EQ(ForProfile, "Too many open files");
+  EXPECT_EQ(ForSave, "Too many open files");
+  EXPECT_EQ(Dir.Read("vorn"), "\x01\x02\x03"s);
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
+}
+
+// A tmpfs of one page, mounted for the test: a real full disk, then a real
+// read-only filesystem. Needs the right to mount; skipped with the reason otherwise.
+class TinyFilesystem : public KernelErrors {
+ protected:
+  void SetUp() override {
+    Mount = (Dir.Path() / "tiny").string();
+    std::filesystem::create_directory(Mount);
+    if (mount("wordstrip-test", Mount.c_str(), "tmpfs", 0, "size=4k,mode=0700") != 0) {
+      const int Err = errno;
+      Mounted = false;
+      GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(Err)
+                   << "); the seam covers these errors";
+    }
+    Mounted = true;
+  }
+  void TearDown() override {
+    if (Mounted) umount2(Mount.c_str(), MNT_DETACH);
+  }
+
+  std::string Profile() const { return Mount + "/vorn"; }
+
+  std::string Mount;
+  bool Mounted = false;
+};
+
+TEST_F(TinyFilesystem, FullDiskKeepsTheProfile) {
+  LoadWords();
+  ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, Profile()));  // takes the one page
+  State.Items[2].Score = 3;
+  EXPECT_EQ(ErrorOf([] { SaveProfile(true); }), "Disk full");
+  std::string Bytes;
+  {
+    std::ifstream In(Profile(), std::ios::binary);
+    Bytes.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  }
+  EXPECT_EQ(Bytes, "\x07\x07\x07"s);
+  EXPECT_FALSE(std::filesystem::exists(Profile() + ".tmp"));
+}
+
+TEST_F(TinyFilesystem, ReadOnlyFilesystemIsAccessDenied) {
+  LoadWords();
+  ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, Profile()));
+  ASSERT_EQ(mount(nullptr, Mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Profile()); }),
+            "File access denied");
+  EXPECT_EQ(ErrorOf([] { SaveProfile(true); }), "File access denied");
+  // The end of the work cannot delete the profile: the error, and the program goes on.
+  for (int I = 1; I <= State.EntryCount; ++I) State.Items[I].Score = 0;
+  EXPECT_EQ(ErrorOf([] { PickNextItem(); }), "File access denied");
+  EXPECT_EQ(Host.EndRequests, 0);
+  EXPECT_TRUE(std::filesystem::exists(Profile()));
+}
+
+}  // namespace
