@@ -1,0 +1,359 @@
+// Crash consistency of the profile. A child process writes a 200-entry profile and
+// is killed with SIGKILL: just before each of its file calls in turn, and at random
+// moments. Whenever it dies, the folder must hold the profile exactly as it was
+// before or exactly as the command makes it (for the replacement of a corrupted
+// profile: its steps in order, the old bytes always kept), and a later run must
+// load it and leave no temporary file behind once it saves.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/common.h"
+#include "core/fileio.h"
+#include "core/profile.h"
+#include "core/wordlist.h"
+#include "tests/reliability/folder.h"
+#include "tests/reliability/seam.h"
+#include "tests/support/support.h"
+
+namespace {
+
+std::string WordList() {
+  std::string Text;
+  for (int I = 1; I <= MaxEntries; ++I)
+    Text += "w" + std::to_string(I) + "_v" + std::to_string(I) + "\r\n";
+  return Text;
+}
+
+std::string OldScores() {
+  std::string Bytes;
+  for (int I = 1; I <= MaxEntries; ++I) Bytes += static_cast<char>((I * 5) % 8);
+  return Bytes;
+}
+
+std::string Sevens() { return std::string(MaxEntries, '\x07'); }
+
+// What SaveScenario's drill did to the scores, in entry order.
+std::string DrilledScores() {
+  std::string Bytes = OldScores();
+  for (char& Score : Bytes) Score = static_cast<char>((Score + 3) % 8);
+  return Bytes;
+}
+
+struct TDiskState {
+  std::optional<std::string> Profile;  // "vorn", absent when nullopt
+  std::optional<std::string> Backup;   // "vorn.bak"
+  bool operator==(const TDiskState&) const = default;
+};
+
+struct TCrashScenario {
+  const char* Name;
+  TFolder Before;
+  void (*Prepare)(const std::string& Folder);  // before the seam: the run so far
+  void (*Command)(const std::string& Folder);  // what is killed
+  std::vector<TDiskState> Steps;               // the states it passes, in order
+};
+
+void LoadWords(const std::string& Folder) {
+  if (!LoadWordList(Folder + "/words.txt")) throw std::runtime_error("no word list");
+}
+
+const std::vector<TCrashScenario>& CrashScenarios() {
+  static const std::vector<TCrashScenario> All = {
+      {"Save",
+       {{"words.txt", WordList()}, {"vorn", OldScores()}},
+       [](const std::string& Folder) {
+         LoadWords(Folder);
+         if (!LoadProfile(TModeButton::RadioButton1, Folder + "/vorn"))
+           throw std::runtime_error("no profile");
+         // A drill: every score changed, the items in reverse order.
+         for (int I = 1; I <= MaxEntries / 2; ++I)
+           std::swap(State.Items[I], State.Items[MaxEntries + 1 - I]);
+         for (int I = 1; I <= MaxEntries; ++I)
+           State.Items[I].Score = static_cast<std::uint8_t>((State.Items[I].Score + 3) % 8);
+       },
+       [](const std::string&) { SaveProfile(true); },
+       {{OldScores(), std::nullopt}, {DrilledScores(), std::nullopt}}},
+      {"SaveOverLeftover",
+       {{"words.txt", WordList()}, {"vorn", OldScores()}, {"vorn.tmp", std::string(999, 'x')}},
+       [](const std::string& Folder) {
+         LoadWords(Folder);
+         if (!LoadProfile(TModeButton::RadioButton1, Folder + "/vorn"))
+           throw std::runtime_error("no profile");
+         for (int I = 1; I <= MaxEntries; ++I) State.Items[I].Score = 0;
+       },
+       [](const std::string&) { SaveProfile(true); },
+       {{OldScores(), std::nullopt}, {std::string(MaxEntries, '\0'), std::nullopt}}},
+      {"Create",
+       {{"words.txt", WordList()}, {"vorn", OldScores()}},
+       LoadWords,
+       [](const std::string& Folder) { CreateProfile(Folder + "/vorn"); },
+       {{OldScores(), std::nullopt}, {Sevens(), std::nullopt}}},
+      {"CreateMissing",
+       {{"words.txt", WordList()}},
+       LoadWords,
+       [](const std::string& Folder) { LoadProfile(TModeButton::RadioButton2, Folder + "/vorn"); },
+       {{std::nullopt, std::nullopt}, {Sevens(), std::nullopt}}},
+      {"ReplaceCorrupted",
+       {{"words.txt", WordList()}, {"vorn", OldScores().substr(0, 150)}},
+       LoadWords,
+       [](const std::string& Folder) { LoadProfile(TModeButton::RadioButton3, Folder + "/vorn"); },
+       {{OldScores().substr(0, 150), std::nullopt},
+        {std::nullopt, OldScores().substr(0, 150)},
+        {Sevens(), OldScores().substr(0, 150)}}},
+  };
+  return All;
+}
+
+void PrintTo(const TCrashScenario& Scenario, std::ostream* Out) { *Out << Scenario.Name; }
+
+// Which of the scenario's states the folder is in; -1 for none. Besides the word
+// list only a leftover temporary file may be there.
+int StateOf(const TCrashScenario& Scenario, const TTempDir& Dir) {
+  TDiskState Now;
+  for (const auto& [Name, Bytes] : ReadFolder(Dir)) {
+    if (Name == "vorn") {
+      Now.Profile = Bytes;
+    } else if (Name == "vorn.bak") {
+      Now.Backup = Bytes;
+    } else if (Name != "words.txt" && Name != "vorn.tmp") {
+      return -1;
+    }
+  }
+  for (std::size_t I = 0; I < Scenario.Steps.size(); ++I) {
+    if (Scenario.Steps[I] == Now) return static_cast<int>(I);
+  }
+  return -1;
+}
+
+// A later run on what the crash left: the profile loads (a missing or corrupted one
+// is made anew), a save writes exactly the loaded scores, and only the word list,
+// the profile and its backup remain.
+void ExpectLaterRunRecovers(const TTempDir& Dir) {
+  ResetState();
+  TRecordingHost Host;
+  SetHost(&Host);
+  ASSERT_TRUE(LoadWordList(Dir.File("words.txt")));
+  ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, Dir.File("vorn")));
+  std::string Loaded;
+  for (int I = 1; I <= State.EntryCount; ++I) Loaded += static_cast<char>(State.Scores[I]);
+  SaveProfile(true);
+  SetHost(nullptr);
+  EXPECT_EQ(Dir.Read("vorn"), Loaded);
+  for (const std::string& Name : Dir.Names())
+    EXPECT_TRUE(Name == "words.txt" || Name == "vorn" || Name == "vorn.bak") << Name;
+  ResetState();
+}
+
+// Runs the scenario's command in a child. With KillAt > 0 the seam kills it just
+// before that file call; with Delay set the parent kills it that long after the
+// child says it is about to start.
+struct TChildRun {
+  int Status = 0;                   // as waitpid gives it
+  std::chrono::microseconds Ran{};  // from the start of the command to the child's end
+};
+
+TChildRun RunChild(const TCrashScenario& Scenario, const TTempDir& Dir, int KillAt,
+                   std::optional<std::chrono::microseconds> Delay) {
+  int Ready[2];
+  if (pipe(Ready) != 0) throw std::runtime_error("pipe failed");
+  const pid_t Child = fork();
+  if (Child < 0) throw std::runtime_error("fork failed");
+  if (Child == 0) {
+    close(Ready[0]);
+    int Code = 0;
+    try {
+      ResetState();
+      SetHost(nullptr);
+      const std::string Folder = Dir.Path().string();
+      Scenario.Prepare(Folder);
+      std::optional<TSeam> Seam;
+      if (KillAt > 0) Seam.emplace(Folder).KillBefore(KillAt);
+      const char Go = 'g';
+      if (write(Ready[1], &Go, 1) != 1) _exit(98);
+      Scenario.Command(Folder);
+    } catch (...) {
+      Code = 99;
+    }
+    _exit(Code);
+  }
+  close(Ready[1]);
+  char Go = 0;
+  const bool Started = read(Ready[0], &Go, 1) == 1;
+  const auto Start = std::chrono::steady_clock::now();
+  close(Ready[0]);
+  if (Started && Delay) {
+    std::this_thread::sleep_for(*Delay);
+    kill(Child, SIGKILL);
+  }
+  TChildRun Run;
+  while (waitpid(Child, &Run.Status, 0) < 0) {
+  }
+  Run.Ran = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                  Start);
+  return Run;
+}
+
+// File calls of a clean run of the command, and which of them are renames.
+std::vector<std::string> CleanTrace(const TCrashScenario& Scenario) {
+  TTempDir Dir;
+  WriteFolder(Dir, Scenario.Before);
+  ResetState();
+  SetHost(nullptr);
+  Scenario.Prepare(Dir.Path().string());
+  std::vector<std::string> Trace;
+  {
+    TSeam Seam(Dir.Path().string());
+    Scenario.Command(Dir.Path().string());
+    Trace = Seam.Trace();
+  }
+  ResetState();
+  return Trace;
+}
+
+class Crash : public ::testing::TestWithParam<TCrashScenario> {};
+
+int KillPoints = 0;
+
+TEST_P(Crash, KilledBeforeEachFileCall) {
+  const TCrashScenario& Scenario = GetParam();
+  const std::vector<std::string> Trace = CleanTrace(Scenario);
+  ASSERT_GE(Trace.size(), 8u);
+  int Renamed = 0;  // renames done before the call about to be killed
+  for (std::size_t K = 1; K <= Trace.size() + 1; ++K) {
+    SCOPED_TRACE("killed before call " + std::to_string(K) +
+                 (K <= Trace.size() ? ": " + Trace[K - 1] : " (none: the command ends)"));
+    TTempDir Dir;
+    WriteFolder(Dir, Scenario.Before);
+    const int Status = RunChild(Scenario, Dir, static_cast<int>(K), std::nullopt).Status;
+    if (K <= Trace.size()) {
+      ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL);
+      ++KillPoints;
+    } else {
+      ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+      EXPECT_EQ(Renamed, static_cast<int>(Scenario.Steps.size()) - 1);
+    }
+    // Exactly the state that the renames done so far make.
+    EXPECT_EQ(StateOf(Scenario, Dir), Renamed);
+    ExpectLaterRunRecovers(Dir);
+    if (K <= Trace.size() && Trace[K - 1].rfind("Rename ", 0) == 0) ++Renamed;
+  }
+}
+
+TEST_P(Crash, KilledAtRandomMoments) {
+  const TCrashScenario& Scenario = GetParam();
+  // How long the command takes here, so that the kills spread over all of it.
+  auto Longest = std::chrono::microseconds(0);
+  for (int Run = 0; Run < 3; ++Run) {
+    TTempDir Dir;
+    WriteFolder(Dir, Scenario.Before);
+    const TChildRun Clean = RunChild(Scenario, Dir, 0, std::nullopt);
+    ASSERT_TRUE(WIFEXITED(Clean.Status) && WEXITSTATUS(Clean.Status) == 0);
+    Longest = std::max(Longest, Clean.Ran);
+  }
+  std::mt19937 Draw(20240601);
+  std::uniform_int_distribution<long> Delay(0, Longest.count());
+  std::vector<int> Seen(Scenario.Steps.size());
+  constexpr int Kills = 40;
+  for (int Run = 0; Run < Kills; ++Run) {
+    TTempDir Dir;
+    WriteFolder(Dir, Scenario.Before);
+    const auto Wait = std::chrono::microseconds(Delay(Draw));
+    SCOPED_TRACE("killed " + std::to_string(Wait.count()) + " us after the start");
+    RunChild(Scenario, Dir, 0, Wait);
+    ++KillPoints;
+    const int Step = StateOf(Scenario, Dir);
+    ASSERT_GE(Step, 0) << "neither the old nor the new profile";
+    ++Seen[static_cast<std::size_t>(Step)];
+    ExpectLaterRunRecovers(Dir);
+  }
+  std::cout << Scenario.Name << ": " << Kills << " random kills within " << Longest.count()
+            << " us; states seen:";
+  for (const int Count : Seen) std::cout << " " << Count;
+  std::cout << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWrite, Crash, ::testing::ValuesIn(CrashScenarios()),
+                         [](const ::testing::TestParamInfo<TCrashScenario>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+// A leftover of another kind than a crash leaves (a link, a FIFO) costs at most one
+// failed save: the save reports it, touches nothing else, and removes it.
+TEST(LeftoverTemporary, FailsOneSaveAtMostAndIsRemoved) {
+  struct TLeftover {
+    const char* Name;
+    void (*Plant)(const TTempDir&);
+    const char* Error;
+  };
+  const TLeftover Leftovers[] = {
+      {"file", [](const TTempDir& Dir) { Dir.Write("vorn.tmp", std::string(5000, 'x')); }, ""},
+      {"link",
+       [](const TTempDir& Dir) {
+         Dir.Write("elsewhere", "keep");
+         if (symlink("elsewhere", Dir.File("vorn.tmp").c_str()) != 0) throw std::runtime_error("");
+       },
+       "I/O error 40"},
+      {"fifo",
+       [](const TTempDir& Dir) {
+         if (mkfifo(Dir.File("vorn.tmp").c_str(), 0600) != 0) throw std::runtime_error("");
+       },
+       "I/O error 6"},
+  };
+  for (const TLeftover& Leftover : Leftovers) {
+    SCOPED_TRACE(Leftover.Name);
+    TTempDir Dir;
+    WriteFolder(Dir, {{"words.txt", WordList()}, {"vorn", OldScores()}});
+    Leftover.Plant(Dir);
+    const TChildResult Result = RunInChild(
+        [&] {
+          TRecordingHost Host;
+          SetHost(&Host);
+          LoadWords(Dir.Path().string());
+          if (!LoadProfile(TModeButton::RadioButton1, Dir.File("vorn"))) return 1;
+          for (int I = 1; I <= MaxEntries; ++I) State.Items[I].Score = 1;
+          std::string Error;
+          try {
+            SaveProfile(true);
+          } catch (const EFileError& Failure) {
+            Error = Failure.what();
+          }
+          if (Error != Leftover.Error) return 2;
+          if (Dir.Exists("vorn.tmp")) return 3;
+          SaveProfile(true);  // the next save goes through
+          return Dir.Read("vorn") == std::string(MaxEntries, '\x01') ? 0 : 4;
+        },
+        10);
+    EXPECT_FALSE(Result.TimedOut) << "the save hung";
+    EXPECT_TRUE(Result.Exited);
+    EXPECT_EQ(Result.Code, 0);
+    if (Dir.Exists("elsewhere")) {
+      EXPECT_EQ(Dir.Read("elsewhere"), "keep");
+    }
+  }
+}
+
+}  // namespace
+
+// Reported at the end of the run, for the figures.
+class TKillPointReport : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (KillPoints > 0) std::cout << "crash test: " << KillPoints << " kill points in all\n";
+  }
+};
+const auto* const KillPointReport = ::testing::AddGlobalTestEnvironment(new TKillPointReport);
