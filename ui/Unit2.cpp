@@ -159,8 +159,7 @@ void TForm2::ShowFirstCard() {
 }
 
 void TForm2::SetCompactView() {
-  resize(width() - CompactNarrowing, height() - CompactLowering);
-  setFixedSize(size());
+  setFixedSize(width() - CompactNarrowing, height() - CompactLowering);
   BitBtn1->setGeometry(BitBtn1->x() - CompactNarrowing, BitBtn1->y(), BitBtn1->width(),
                        BitBtn1->height() - CompactLowering);
   Edit1->setGeometry(Edit1->x() - CompactShift, Edit1->y(), Edit1->width(), CompactAnswerBoxHeight);

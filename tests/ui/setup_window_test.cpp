@@ -1,0 +1,312 @@
+// The setup window and start-up: layout, the four commands, and how a run
+// starts or fails. Driven through the real widgets, offscreen.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+
+#include "core/common.h"
+#include "tests/support/support.h"
+#include "tests/ui/uitest.h"
+#include "ui/host.h"
+
+namespace {
+
+const QString Gray = QColor(128, 128, 128).name();
+const QString Silver = QColor(192, 192, 192).name();
+const QString Black = QColor(0, 0, 0).name();
+
+}  // namespace
+
+class SetupWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { SetUpApplication(); }
+
+  void windowLooksAsLaidOut() {
+    TWindows W;
+    QCOMPARE(W.Form1.windowTitle(), QStringLiteral(" "));
+    QCOMPARE(W.Form1.pos(), QPoint(255, 203));
+    QCOMPARE(W.Form1.size(), QSize(289, 94));
+    QCOMPARE(W.Form1.minimumSize(), W.Form1.maximumSize());  // not resizable
+    QVERIFY(W.Form1.windowFlags().testFlag(Qt::Tool));
+    QVERIFY(!W.Form1.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!W.Form1.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(W.Form1.font().pixelSize(), 11);
+    QCOMPARE(W.Form1.font().family(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(!W.Form2.isVisible());  // the drill window waits, hidden
+  }
+
+  void controlsAsLaidOut_data() {
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QRect>("Place");
+    QTest::addColumn<QString>("Caption");
+    QTest::newRow("Label1") << "Label1" << QRect(121, 7, 73, 13) << "database name";
+    QTest::newRow("Label2") << "Label2" << QRect(120, 48, 57, 13) << "profile name";
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(0, 0, 113, 89) << "Options";
+    QTest::newRow("RadioButton1") << "RadioButton1" << QRect(8, 16, 89, 17) << "[eng --> rus]";
+    QTest::newRow("RadioButton2") << "RadioButton2" << QRect(8, 40, 81, 17) << "[rus --> eng]";
+    QTest::newRow("RadioButton3") << "RadioButton3" << QRect(8, 64, 89, 17) << "[duplex]";
+    QTest::newRow("Button4") << "Button4" << QRect(81, 64, 25, 21) << "#";
+    QTest::newRow("Edit1") << "Edit1" << QRect(116, 24, 121, 21) << "words.txt";
+    QTest::newRow("Edit2") << "Edit2" << QRect(116, 64, 121, 21) << "vorn";
+    QTest::newRow("Button1") << "Button1" << QRect(240, 3, 46, 25) << "run";
+    QTest::newRow("Button2") << "Button2" << QRect(240, 35, 46, 25) << "exit";
+    QTest::newRow("Button3") << "Button3" << QRect(240, 67, 46, 25) << "about";
+  }
+  void controlsAsLaidOut() {
+    QFETCH(QString, Name);
+    QFETCH(QRect, Place);
+    QFETCH(QString, Caption);
+    TWindows W;
+    QWidget* Control = W.Setup<QWidget>(Name.toLatin1().constData());
+    QVERIFY(Control != nullptr);
+    QString Text;
+    if (auto* Label = qobject_cast<QLabel*>(Control)) {
+      Text = Label->text();
+      // A label sizes itself to its text; its left edge and top stay.
+      QCOMPARE(Control->pos(), Place.topLeft());
+      QCOMPARE(Control->size(), Label->sizeHint());
+    } else {
+      QCOMPARE(Control->geometry(), Place);
+      if (auto* Button = qobject_cast<QAbstractButton*>(Control)) Text = Button->text();
+      if (auto* Edit = qobject_cast<QLineEdit*>(Control)) Text = Edit->text();
+      if (auto* Group = qobject_cast<QGroupBox*>(Control)) Text = Group->title();
+    }
+    QCOMPARE(Text, Caption);
+    QCOMPARE(Control->font().pixelSize(), 11);
+  }
+
+  void coloursFocusAndTabOrder() {
+    TWindows W;
+    QCOMPARE(W.Setup<QPushButton>("Button1")->palette().color(QPalette::ButtonText).name(), Gray);
+    QCOMPARE(W.Setup<QPushButton>("Button4")->palette().color(QPalette::ButtonText).name(), Gray);
+    auto* Duplex = W.Setup<QRadioButton>("RadioButton3");
+    QVERIFY(Duplex->autoFillBackground());
+    QCOMPARE(Duplex->palette().color(QPalette::Window).name(), Silver);
+    for (const char* Name : {"RadioButton1", "RadioButton2", "RadioButton3"})
+      QCOMPARE(TextColor(W.Setup<QWidget>(Name)).name(), Black);
+    for (const char* Name : {"Edit1", "Edit2"}) {
+      QCOMPARE(W.Setup<QLineEdit>(Name)->palette().color(QPalette::Base).name(), Silver);
+      QCOMPARE(TextColor(W.Setup<QWidget>(Name)).name(), Black);
+    }
+    QVERIFY(W.Setup<QRadioButton>("RadioButton1")->isChecked());
+
+    QCOMPARE(W.Form1.focusWidget(), W.Setup<QWidget>("Button1"));
+    QStringList Chain;
+    QWidget* Next = W.Setup<QWidget>("Button1");
+    do {
+      if (Next->focusPolicy() & Qt::TabFocus) Chain << Next->objectName();
+      Next = Next->nextInFocusChain();
+    } while (Next != W.Setup<QWidget>("Button1"));
+    QCOMPARE(Chain, (QStringList{"Button1", "RadioButton1", "RadioButton2", "RadioButton3",
+                                 "Button4", "Edit1", "Edit2", "Button2", "Button3"}));
+  }
+
+  void aboutShowsTheHomePage() {
+    TWindows W;
+    TBoxAnswerer Answerer({"<Return>"});
+    QTest::mouseClick(W.Setup<QPushButton>("Button3"), Qt::LeftButton);
+    QCOMPARE(Answerer.Seen.size(), 1);
+    const TBoxSeen& Box = Answerer.Seen.front();
+    QCOMPARE(Box.Text, QStringLiteral("visit     https://wordstrip.example.org     and You'll get "
+                                      "more..."));
+    QCOMPARE(Box.Title, QApplication::applicationName());
+    QCOMPARE(Box.Icon, QMessageBox::NoIcon);
+    QCOMPARE(Box.Buttons, QStringList{"OK"});
+    QCOMPARE(Box.DefaultButton, QStringLiteral("OK"));
+    QVERIFY(Box.Centred);
+    QVERIFY(W.Form1.isVisible());
+  }
+
+  void messageBoxClosesWithEnterEscAndItsButton_data() {
+    QTest::addColumn<QString>("Answer");
+    QTest::newRow("Enter") << "<Return>";
+    QTest::newRow("Esc") << "<Escape>";
+    QTest::newRow("OK") << "OK";
+  }
+  void messageBoxClosesWithEnterEscAndItsButton() {
+    QFETCH(QString, Answer);
+    TWindows W;
+    TBoxAnswerer Answerer({Answer});
+    QCOMPARE(
+        RunInEventLoop([&] { QTest::mouseClick(W.Setup<QPushButton>("Button3"), Qt::LeftButton); }),
+        int(StillRunning));
+    QCOMPARE(Answerer.Seen.size(), 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+  }
+
+  void waysToEndBeforeARun_data() {
+    QTest::addColumn<QString>("Way");
+    QTest::newRow("exit button") << "exit";
+    QTest::newRow("close box") << "close";
+  }
+  void waysToEndBeforeARun() {
+    QFETCH(QString, Way);
+    TWindows W;
+    const int Result = RunInEventLoop([&] {
+      if (Way == QLatin1String("exit"))
+        QTest::mouseClick(W.Setup<QPushButton>("Button2"), Qt::LeftButton);
+      else
+        W.Form1.close();
+    });
+    QCOMPARE(Result, int(EndedProgram));
+    QVERIFY(!W.Form1.isVisible());
+    QVERIFY(!W.Form2.isVisible());
+  }
+
+  // Enter or Space on the focused "run" button, or a click, starts the drill.
+  void runStartsTheDrill_data() {
+    QTest::addColumn<int>("Key");
+    QTest::newRow("click") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void runStartsTheDrill() {
+    QFETCH(int, Key);
+    TTempDir Dir;
+    Dir.Write("words.txt", "cat_kot\r\n");
+    TWindows W;
+    W.Setup<QLineEdit>("Edit1")->setText(QString::fromStdString(Dir.File("words.txt")));
+    W.Setup<QLineEdit>("Edit2")->setText(QString::fromStdString(Dir.File("vorn")));
+    TBoxAnswerer Answerer({"OK"});
+    auto* Run = W.Setup<QPushButton>("Button1");
+    if (Key == 0)
+      QTest::mouseClick(Run, Qt::LeftButton);
+    else
+      QTest::keyClick(Run, Qt::Key(Key));
+
+    QCOMPARE(Answerer.Texts(), QStringList{"Profile file not found; created new one.."});
+    QCOMPARE(Dir.Read("vorn"), std::string("\x07"));
+    QVERIFY(!W.Form1.isVisible());
+    QVERIFY(W.Form2.isVisible());
+    QCOMPARE(W.Question()->text(), QStringLiteral("cat"));
+    QCOMPARE(W.Feedback()->text(), QStringLiteral("?"));
+    QCOMPARE(State.HintStep, 1);
+    QCOMPARE(W.Form2.focusWidget(), W.AnswerBox());
+  }
+
+  void modeButtonChoosesTheDirection_data() {
+    QTest::addColumn<QString>("Button");
+    QTest::addColumn<int>("Mode");
+    QTest::addColumn<QString>("Question");
+    QTest::newRow("eng --> rus") << "RadioButton1" << 1 << "cat";
+    QTest::newRow("rus --> eng") << "RadioButton2" << 2 << "kot";
+    QTest::newRow("duplex") << "RadioButton3" << 3 << "";
+  }
+  void modeButtonChoosesTheDirection() {
+    QFETCH(QString, Button);
+    QFETCH(int, Mode);
+    QFETCH(QString, Question);
+    TTempDir Dir;
+    Dir.Write("words.txt", "cat_kot\r\n");
+    Dir.Write("vorn", "\x07");
+    TWindows W;
+    QTest::mouseClick(W.Setup<QRadioButton>(Button.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(W.Run(Dir.File("words.txt"), Dir.File("vorn")).size(), 0);
+    QCOMPARE(int(State.Mode), Mode);
+    if (Mode == 3)
+      QVERIFY(W.Question()->text() == "cat" || W.Question()->text() == "kot");
+    else
+      QCOMPARE(W.Question()->text(), Question);
+  }
+
+  void missingWordListEndsTheProgram() {
+    TTempDir Dir;
+    Dir.Write("vorn", "\x05\x06");
+    TWindows W;
+    QList<TBoxSeen> Boxes;
+    const int Result =
+        RunInEventLoop([&] { Boxes = W.Run(Dir.File("nothing.txt"), Dir.File("vorn"), {"OK"}); });
+    QCOMPARE(Result, int(EndedProgram));
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes.front().Text, QStringLiteral("Database file not found. System halted."));
+    QCOMPARE(Boxes.front().Icon, QMessageBox::NoIcon);
+    QCOMPARE(Dir.Read("vorn"), std::string("\x05\x06"));  // untouched
+    QVERIFY(!W.Form1.isVisible());
+    QVERIFY(!W.Form2.isVisible());
+  }
+
+  // A file error keeps the setup window: the user may correct the name and try again.
+  void fileErrorKeepsTheSetupWindow() {
+    TTempDir Dir;
+    std::filesystem::create_directory(Dir.Path() / "folder");
+    Dir.Write("words.txt", "cat_kot\r\n");
+    Dir.Write("vorn", "\x07");
+    TWindows W;
+    QList<TBoxSeen> Boxes;
+    const int Result =
+        RunInEventLoop([&] { Boxes = W.Run(Dir.File("folder"), Dir.File("vorn"), {"OK"}); });
+    QCOMPARE(Result, int(StillRunning));
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes.front().Text, QStringLiteral("File access denied."));
+    QCOMPARE(Boxes.front().Icon, QMessageBox::Critical);
+    QCOMPARE(Boxes.front().Title, QApplication::applicationName());
+    QCOMPARE(Boxes.front().Buttons, QStringList{"OK"});
+    QVERIFY(Boxes.front().Centred);
+    QVERIFY(W.Form1.isVisible());
+    QVERIFY(!W.Form2.isVisible());
+
+    QCOMPARE(W.Run(Dir.File("words.txt"), Dir.File("vorn")).size(), 0);
+    QVERIFY(W.Form2.isVisible());
+  }
+
+  void nothingLeftToLearnEndsTheProgramAtRun() {
+    TTempDir Dir;
+    Dir.Write("words.txt", "cat_kot\r\ndog_pyos\r\n");
+    Dir.Write("vorn", std::string(2, '\0'));
+    TWindows W;
+    QList<TBoxSeen> Boxes;
+    const int Result =
+        RunInEventLoop([&] { Boxes = W.Run(Dir.File("words.txt"), Dir.File("vorn"), {"OK"}); });
+    QCOMPARE(Result, int(EndedProgram));
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes.front().Text, QStringLiteral("work's over. erasing profile"));
+    QVERIFY(!Dir.Exists("vorn"));
+    QVERIFY(!W.Form2.isVisible());
+  }
+
+  void compactViewIsSetOnce() {
+    TWindows W;
+    auto* Compact = W.Setup<QPushButton>("Button4");
+    QTest::mouseClick(Compact, Qt::LeftButton);
+    QVERIFY(State.CompactView);
+    QCOMPARE(W.Form2.size(), QSize(515, 22));
+    QTest::mouseClick(Compact, Qt::LeftButton);  // no second shrink
+    QCOMPARE(W.Form2.size(), QSize(515, 22));
+    QCOMPARE(W.ExitButton()->geometry(), QRect(472, -1, 43, 22));
+  }
+
+  void applicationTitle_data() {
+    QTest::addColumn<QString>("ProgramFile");
+    QTest::addColumn<QString>("Title");
+    QTest::newRow("installed") << "/usr/bin/wordstrip"
+                               << "wordstrip";
+    QTest::newRow("first letter kept") << "/opt/WordStrip"
+                                       << "Wordstrip";
+    QTest::newRow("cut at the first dot") << "/x/WORDS.tar.gz"
+                                          << "Words";
+    QTest::newRow("folder with a dot") << "/a.b/Drill"
+                                       << "Drill";
+    QTest::newRow("Cyrillic") << QString::fromUtf8("/x/СЛОВА.exe") << QString::fromUtf8("Слова");
+    QTest::newRow("dot first") << "/x/.hidden"
+                               << "";
+  }
+  void applicationTitle() {
+    QFETCH(QString, ProgramFile);
+    QFETCH(QString, Title);
+    QCOMPARE(ApplicationTitle(ProgramFile), Title);
+  }
+
+  void applicationTitleComesFromTheProgramFile() {
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("setup_window_tests"));
+  }
+};
+
+QTEST_MAIN(SetupWindowTest)
+#include "setup_window_test.moc"

@@ -1,0 +1,116 @@
+#include "tests/ui/uitest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <algorithm>
+
+#include "ui/host.h"
+
+TBoxAnswerer::TBoxAnswerer(QStringList Answers) : Pending(std::move(Answers)) {
+  connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
+  Timer.start(10);
+}
+
+QStringList TBoxAnswerer::Texts() const {
+  QStringList Result;
+  for (const TBoxSeen& Box : Seen) Result << Box.Text;
+  return Result;
+}
+
+void TBoxAnswerer::Poll() {
+  QWidget* Box = QApplication::activeModalWidget();
+  if (Box == nullptr || !Box->isVisible() || Box == LastBox) return;
+  LastBox = Box;
+
+  TBoxSeen Seen1;
+  Seen1.Title = Box->windowTitle();
+  QList<QAbstractButton*> Buttons = Box->findChildren<QAbstractButton*>();
+  std::sort(Buttons.begin(), Buttons.end(), [](QAbstractButton* A, QAbstractButton* B) {
+    return A->mapToGlobal(QPoint()).x() < B->mapToGlobal(QPoint()).x();
+  });
+  for (QAbstractButton* Button : Buttons) {
+    Seen1.Buttons << Button->text();
+    auto* Push = qobject_cast<QPushButton*>(Button);
+    if (Push != nullptr && Push->isDefault()) Seen1.DefaultButton = Button->text();
+  }
+  if (auto* Message = qobject_cast<QMessageBox*>(Box)) {
+    Seen1.Text = Message->text();
+    Seen1.Icon = Message->icon();
+  } else if (auto* Text = Box->findChild<QLabel*>(QStringLiteral("Message"))) {
+    Seen1.Text = Text->text();
+    const auto* Icon = Box->findChild<QLabel*>(QStringLiteral("Icon"));
+    if (Icon != nullptr && !Icon->pixmap().isNull()) Seen1.Icon = QMessageBox::Question;
+  }
+  const QPoint Offset = Box->frameGeometry().center() - Box->screen()->availableGeometry().center();
+  Seen1.Centred = Offset.manhattanLength() <= 1;  // odd sizes round either way
+  Seen << Seen1;
+
+  const QString Answer = Pending.isEmpty() ? QStringLiteral("<Escape>") : Pending.takeFirst();
+  if (Answer == QLatin1String("<Escape>")) {
+    QTest::keyClick(Box, Qt::Key_Escape);
+  } else if (Answer == QLatin1String("<Return>")) {
+    QTest::keyClick(Box, Qt::Key_Return);
+  } else if (Answer == QLatin1String("<Close>")) {
+    Box->close();
+  } else {
+    for (QAbstractButton* Button : Buttons) {
+      if (Button->text() == Answer) {
+        QTest::mouseClick(Button, Qt::LeftButton);
+        return;
+      }
+    }
+    QTest::keyClick(Box, Qt::Key_Escape);  // no such button: the test fails on Seen
+  }
+}
+
+int RunInEventLoop(const std::function<void()>& Action) {
+  QTimer Start, Stay, Watchdog;
+  for (QTimer* Timer : {&Start, &Stay, &Watchdog}) Timer->setSingleShot(true);
+  QObject::connect(&Start, &QTimer::timeout, [&] {
+    Action();
+    Stay.start(0);  // reached only if the loop is still running afterwards
+  });
+  QObject::connect(&Stay, &QTimer::timeout, [] { QCoreApplication::exit(StillRunning); });
+  QObject::connect(&Watchdog, &QTimer::timeout, [] { QCoreApplication::exit(Hung); });
+  Start.start(0);
+  Watchdog.start(10000);
+  return QApplication::exec();
+}
+
+TWindows::TWindows() {
+  ResetState();
+  State.CompactView = false;
+  State.DisguiseOn = false;
+  Form1.SetDrillWindow(&Form2);
+  Form1.show();
+}
+
+TWindows::~TWindows() {
+  // A command that ended the program left a quit request behind; an empty turn
+  // of the event loop takes it, so the next test starts clean.
+  RunInEventLoop([] {});
+}
+
+QList<TBoxSeen> TWindows::Run(const std::string& WordList, const std::string& Profile,
+                              QStringList Answers) {
+  Setup<QLineEdit>("Edit1")->setText(QString::fromStdString(WordList));
+  Setup<QLineEdit>("Edit2")->setText(QString::fromStdString(Profile));
+  TBoxAnswerer Answerer(std::move(Answers));
+  QTest::mouseClick(Setup<QPushButton>("Button1"), Qt::LeftButton);
+  return Answerer.Seen;
+}
+
+void TypeText(QWidget* Widget, const QString& Text) {
+  for (const QChar C : Text)
+    QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key_unknown, QString(C), Qt::NoModifier);
+}
+
+QColor TextColor(const QWidget* Widget) {
+  const bool IsEdit = qobject_cast<const QLineEdit*>(Widget) != nullptr;
+  return Widget->palette().color(IsEdit ? QPalette::Text : QPalette::WindowText);
+}
