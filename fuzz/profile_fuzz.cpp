@@ -1,0 +1,15 @@
+// libFuzzer entry point; the rules it checks are in profile_check.cpp.
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz/checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  try {
+    CheckProfile(Data, Size);
+  } catch (const TCheckFailure& Failure) {
+    std::fprintf(stderr, "check failed: %s\n", Failure.what());
+    std::abort();
+  }
+  return 0;
+}

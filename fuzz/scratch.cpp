@@ -1,0 +1,157 @@
+#include "fuzz/scratch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/fileio.h"
+#include "fuzz/checks.h"
+
+namespace {
+
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    std::string Template =
+        (std::filesystem::temp_directory_path() / "wordstrip-fuzz-XXXXXX").string();
+    if (mkdtemp(Template.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    Root = Template;
+  }
+  ~TScratchFolder() {
+    std::error_code Ignored;
+    std::filesystem::remove_all(Root, Ignored);
+  }
+  TScratchFolder(const TScratchFolder&) = delete;
+  TScratchFolder& operator=(const TScratchFolder&) = delete;
+  std::string Root;
+};
+
+const std::string& Root() {
+  static const TScratchFolder Folder;
+  return Folder.Root;
+}
+
+struct TFaultState {
+  std::size_t ReadChunk = 0;
+  int FailAt = 0;
+  int Errno = 0;
+  int Calls = 0;
+  bool Failed = false;
+};
+TFaultState Fault;
+
+// Counts a call; true when it is the one to fail (errno is set then).
+bool Strikes() {
+  if (++Fault.Calls != Fault.FailAt) return false;
+  Fault.Failed = true;
+  errno = Fault.Errno;
+  return true;
+}
+
+int FuzzOpen(const char* Path, int Flags, mode_t Mode) {
+  return Strikes() ? -1 : SystemFileOps.Open(Path, Flags, Mode);
+}
+ssize_t FuzzRead(int Fd, void* Buffer, std::size_t Count) {
+  return Strikes() ? -1 : SystemFileOps.Read(Fd, Buffer, std::min(Count, Fault.ReadChunk));
+}
+ssize_t FuzzWrite(int Fd, const void* Buffer, std::size_t Count) {
+  return Strikes() ? -1 : SystemFileOps.Write(Fd, Buffer, Count);
+}
+int FuzzFsync(int Fd) { return Strikes() ? -1 : SystemFileOps.Fsync(Fd); }
+int FuzzRename(const char* From, const char* To) {
+  return Strikes() ? -1 : SystemFileOps.Rename(From, To);
+}
+int FuzzClose(int Fd) {
+  const bool Fails = Strikes();
+  const int Result = SystemFileOps.Close(Fd);  // the descriptor goes either way
+  if (Fails) {
+    errno = Fault.Errno;
+    return -1;
+  }
+  return Result;
+}
+int FuzzUnlink(const char* Path) { return Strikes() ? -1 : SystemFileOps.Unlink(Path); }
+int FuzzLstat(const char* Path, struct stat* Status) {
+  return Strikes() ? -1 : SystemFileOps.Lstat(Path, Status);
+}
+
+}  // namespace
+
+namespace scratch {
+
+std::string Path(const std::string& Name) { return Root() + "/" + Name; }
+
+void Write(const std::string& Name, std::string_view Bytes) {
+  const int Fd = ::open(Path(Name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (Fd < 0) throw std::runtime_error("cannot create " + Name);
+  std::size_t Done = 0;
+  while (Done < Bytes.size()) {
+    const ssize_t Put = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+    if (Put <= 0) {
+      ::close(Fd);
+      throw std::runtime_error("cannot write " + Name);
+    }
+    Done += static_cast<std::size_t>(Put);
+  }
+  ::close(Fd);
+}
+
+std::optional<std::string> Read(const std::string& Name) {
+  const int Fd = ::open(Path(Name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw std::runtime_error("cannot open " + Name);
+  }
+  std::string Bytes;
+  char Buffer[4096];
+  for (;;) {
+    const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
+    if (Got < 0) {
+      ::close(Fd);
+      throw std::runtime_error("cannot read " + Name);
+    }
+    if (Got == 0) break;
+    Bytes.append(Buffer, static_cast<std::size_t>(Got));
+  }
+  ::close(Fd);
+  return Bytes;
+}
+
+void Remove(const std::string& Name) { ::unlink(Path(Name).c_str()); }
+
+}  // namespace scratch
+
+TFuzzFileOps::TFuzzFileOps(std::size_t ReadChunk, int FailAt, int Errno) {
+  Fault = TFaultState{std::max<std::size_t>(ReadChunk, 1), FailAt, Errno, 0, false};
+  FileOps = TFileOps{FuzzOpen,   FuzzRead,  FuzzWrite,  FuzzFsync,
+                     FuzzRename, FuzzClose, FuzzUnlink, FuzzLstat};
+}
+
+TFuzzFileOps::~TFuzzFileOps() {
+  FileOps = SystemFileOps;
+  Fault = TFaultState{};
+}
+
+bool TFuzzFileOps::Failed() const { return Fault.Failed; }
+
+void Require(bool Holds, const std::string& What) {
+  if (!Holds) throw TCheckFailure(What);
+}
+
+std::string ErrorTextFor(int Errno) {
+  switch (Errno) {
+    case ENOENT:
+      return "File not found";
+    case EACCES:
+      return "File access denied";
+    case ENOSPC:
+      return "Disk full";
+    default:
+      return "I/O error " + std::to_string(Errno);
+  }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What the checks share: a scratch folder of their own with plain POSIX access to
+// it that bypasses the core's FileOps, a FileOps of reads cut short and one
+// injected fault, and a host that records messages.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common.h"
+
+namespace scratch {
+
+std::string Path(const std::string& Name);  // a name inside the process's scratch folder
+void Write(const std::string& Name, std::string_view Bytes);
+std::optional<std::string> Read(const std::string& Name);  // nullopt when there is no such file
+void Remove(const std::string& Name);
+
+}  // namespace scratch
+
+// While it lives, every Read of the core delivers at most ReadChunk bytes, and file
+// call number FailAt (from 1; 0 for none) fails with Errno.
+class TFuzzFileOps {
+ public:
+  TFuzzFileOps(std::size_t ReadChunk, int FailAt, int Errno);
+  ~TFuzzFileOps();
+  TFuzzFileOps(const TFuzzFileOps&) = delete;
+  TFuzzFileOps& operator=(const TFuzzFileOps&) = delete;
+  bool Failed() const;  // the fault struck
+};
+
+// Records what the core asked of the windows.
+class TFuzzHost : public THost {
+ public:
+  void ShowMessage(const std::string& Text) override { Messages.push_back(Text); }
+  void EndProgram() override { ++EndRequests; }
+  std::vector<std::string> Messages;
+  int EndRequests = 0;
+};
+
+// Throws TCheckFailure with What unless Holds.
+void Require(bool Holds, const std::string& What);
+
+// The error box text for an errno, as the core must give it.
+std::string ErrorTextFor(int Errno);
