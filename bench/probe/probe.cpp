@@ -6,7 +6,8 @@
 //
 //   startup_probe [--click X Y] -- PROGRAM [ARGUMENT...]
 //
-// prints one line:  map_us=N hwm_kb=N [click_map_us=N click_hwm_kb=N]
+// prints one line:  map_us=N cpu_us=N hwm_kb=N [click_map_us=N click_hwm_kb=N]
+// (cpu_us: processor time the program had used when its window was mapped)
 //
 // Without a window manager a map request is carried out at once, so the map
 // event is the moment the window reaches the screen. The probe watches the root
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -126,6 +128,20 @@ void WaitUntilIdle(pid_t Program) {
   }
 }
 
+// Processor time all the program's threads have used so far, in microseconds.
+// Unlike the wall-clock time it hardly depends on what else the machine runs.
+long CpuMicroseconds(pid_t Program) {
+  long Nanoseconds = 0;
+  std::error_code Error;
+  const std::filesystem::path Tasks = "/proc/" + std::to_string(Program) + "/task";
+  for (const auto& Task : std::filesystem::directory_iterator(Tasks, Error)) {
+    std::ifstream In(Task.path() / "schedstat");
+    long OnCpu = 0;
+    if (In >> OnCpu) Nanoseconds += OnCpu;
+  }
+  return Nanoseconds / 1000;
+}
+
 long PeakKilobytes(pid_t Program) {
   std::istringstream Status(ProcFile(Program, "status"));
   for (std::string Line; std::getline(Status, Line);) {
@@ -194,8 +210,10 @@ int main(int argc, char* argv[]) {
   const pid_t Program = Start(Command);
   const xcb_window_t Window = Probe.WaitForMap(Program);
   const auto Mapped = TClock::now();
+  const long CpuAtMap = CpuMicroseconds(Program);
   WaitUntilIdle(Program);
-  std::printf("map_us=%ld hwm_kb=%ld", Microseconds(Mapped - Started), PeakKilobytes(Program));
+  std::printf("map_us=%ld cpu_us=%ld hwm_kb=%ld", Microseconds(Mapped - Started), CpuAtMap,
+              PeakKilobytes(Program));
 
   if (ClickAt) {
     const auto Clicked = TClock::now();
