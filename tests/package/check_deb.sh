@@ -28,6 +28,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = education ] || fail "Section is '$(field Section)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
+long_lines=$(field Description | awk 'length > 80')
+[ -z "$long_lines" ] || fail "Description lines longer than 80 characters: $long_lines"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
   fail "Architecture is '$(field Architecture)'"
 # Found by dpkg-shlibdeps from the program itself, not written by hand.
