@@ -30,11 +30,8 @@ QColor ToQColor(TColor Color) {
 
 void SetColor(QWidget* Widget, QPalette::ColorRole Role, TColor Color) {
   QPalette Palette = Widget->palette();
-  // Active and inactive alike; a disabled control keeps the style's dimmed text.
-  Palette.setColor(QPalette::Active, Role, ToQColor(Color));
-  Palette.setColor(QPalette::Inactive, Role, ToQColor(Color));
-  if (Role == QPalette::Base || Role == QPalette::Window)
-    Palette.setColor(QPalette::Disabled, Role, ToQColor(Color));
+  // Disabled too: the disguise's clock in the disabled answer box must stay readable.
+  Palette.setColor(Role, ToQColor(Color));
   Widget->setPalette(Palette);
 }
 

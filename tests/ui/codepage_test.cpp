@@ -28,7 +28,7 @@ TEST_P(Decode, ShowsTheBytesAsText) {
   EXPECT_EQ(DecodeFromCodePage(GetParam().From, GetParam().CodePage), GetParam().To);
 }
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Decode,
+    CodePage, Decode,
     testing::Values(TConversionCase{"Cp1251Cyrillic", TCodePage::Windows1251, "cat_" + Kot1251,
                                     "cat_" + KotUtf8},
                     TConversionCase{"Cp1251YoAndEuro", TCodePage::Windows1251, "\xb8\xa8\x88",
@@ -52,7 +52,7 @@ TEST_P(Encode, TurnsTextIntoBytes) {
   EXPECT_EQ(EncodeToCodePage(GetParam().From, GetParam().CodePage), GetParam().To);
 }
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Encode,
+    CodePage, Encode,
     testing::Values(TConversionCase{"Cp1251Cyrillic", TCodePage::Windows1251, KotUtf8, Kot1251},
                     TConversionCase{"Cp1251Yo", TCodePage::Windows1251, "\xd1\x91", "\xb8"},
                     TConversionCase{"Cp1251Ascii", TCodePage::Windows1251, "cat ?", "cat ?"},
@@ -91,7 +91,7 @@ void PrintTo(const TUtf8Case& Case, std::ostream* Out) { *Out << Case.Name; }
 
 class Utf8Validity : public testing::TestWithParam<TUtf8Case> {};
 TEST_P(Utf8Validity, IsJudged) { EXPECT_EQ(IsValidUtf8(GetParam().Bytes), GetParam().Valid); }
-INSTANTIATE_TEST_SUITE_P(Cases, Utf8Validity,
+INSTANTIATE_TEST_SUITE_P(CodePage, Utf8Validity,
                          testing::Values(TUtf8Case{"Empty", "", true},
                                          TUtf8Case{"Ascii", "cat_dog", true},
                                          TUtf8Case{"Cyrillic", KotUtf8, true},
