@@ -88,7 +88,7 @@ grep -q "<id>$appstream_id</id>" "$root/usr/share/metainfo/$appstream_id.metainf
   fail "metainfo id does not match its file name"
 # The screenshots it names are the pictures kept in docs/, to be published with the home page.
 for shot in $(grep -o '<image>[^<]*</image>' "$root/usr/share/metainfo/$appstream_id.metainfo.xml" |
-  sed 's|.*/||; s|</image>||'); do
+  sed 's|</image>||; s|.*/||'); do
   [ -f "$source/docs/$shot" ] || fail "metainfo names screenshot $shot, which docs/ lacks"
 done
 man_text=$(MANWIDTH=80 man --local-file "$root/usr/share/man/man1/wordstrip.1" 2>&1)
