@@ -153,7 +153,7 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, ToolWindowFlags) {
 
 void TForm2::ShowFirstCard() {
   View.QuestionLine = State.Question;
-  View.FeedbackLine = "?";
+  View.FeedbackLine = std::string(1, '?');  // = "?" trips a false -Wrestrict of g++ 12 at -O3
   State.HintStep = 1;
   ShowView();
 }
