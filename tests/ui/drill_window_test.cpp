@@ -276,10 +276,21 @@ class DrillWindowTest : public QObject {
     QCOMPARE(D.Profile(), std::string("\x07\x07"));
   }
 
+  // A click, or Enter or Space while the Exit button has the focus.
+  void exitAsks_data() {
+    QTest::addColumn<int>("Key");
+    QTest::newRow("click") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
   void exitAsks() {
+    QFETCH(int, Key);
     TDrill D(TwoWords, "\x07\x07");
     TBoxAnswerer Answerer({"Cancel"});
-    QTest::mouseClick(D.W->ExitButton(), Qt::LeftButton);
+    if (Key == 0)
+      QTest::mouseClick(D.W->ExitButton(), Qt::LeftButton);
+    else
+      QTest::keyClick(D.W->ExitButton(), Qt::Key(Key));
     QCOMPARE(Answerer.Seen.size(), 1);
     const TBoxSeen& Box = Answerer.Seen.front();
     QCOMPARE(Box.Title, QStringLiteral("Confirm"));

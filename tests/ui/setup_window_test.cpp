@@ -1,5 +1,6 @@
 // The setup window and start-up: layout, the four commands, and how a run
 // starts or fails. Driven through the real widgets, offscreen.
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -106,6 +107,29 @@ class SetupWindowTest : public QObject {
     } while (Next != W.Setup<QWidget>("Button1"));
     QCOMPARE(Chain, (QStringList{"Button1", "RadioButton1", "RadioButton2", "RadioButton3",
                                  "Button4", "Edit1", "Edit2", "Button2", "Button3"}));
+  }
+
+  // Screen readers get each control's caption, or an edit box's text as its value.
+  void controlsReachAssistiveTechnology() {
+    TWindows W;
+    for (QWidget* Window : {static_cast<QWidget*>(&W.Form1), static_cast<QWidget*>(&W.Form2)}) {
+      for (QWidget* Control : Window->findChildren<QWidget*>()) {
+        if (Control->objectName().isEmpty()) continue;  // a part of a control
+        QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Control);
+        QVERIFY(Accessible != nullptr);
+        QString Shown;
+        if (auto* Label = qobject_cast<QLabel*>(Control)) Shown = Label->text();
+        if (auto* Button = qobject_cast<QAbstractButton*>(Control)) Shown = Button->text();
+        if (auto* Group = qobject_cast<QGroupBox*>(Control)) Shown = Group->title();
+        if (auto* Edit = qobject_cast<QLineEdit*>(Control)) {
+          QCOMPARE(Accessible->text(QAccessible::Value), Edit->text());
+          continue;
+        }
+        QVERIFY2(!Shown.trimmed().isEmpty() || Window == &W.Form2,
+                 qPrintable(Control->objectName()));
+        QCOMPARE(Accessible->text(QAccessible::Name), Shown);
+      }
+    }
   }
 
   void aboutShowsTheHomePage() {
