@@ -148,7 +148,7 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, ToolWindowFlags) {
 
   setTabOrder(Edit1, BitBtn1);
   Edit1->setFocus();
-  ShowView();
+  ShowColors();  // the texts wait for the first card; the empty lines keep their 4 pixels
 }
 
 void TForm2::ShowFirstCard() {
@@ -178,12 +178,16 @@ void TForm2::ShowView() {
   SetLabelText(Label1, FromBytes(View.QuestionLine, CodePage));
   SetLabelText(Label2, FromBytes(View.FeedbackLine, CodePage));
   SetLabelText(Label3, FromBytes(View.Marker, CodePage));
+  ShowColors();
+  if (EncodeToCodePage(Edit1->text().toStdString(), CodePage) != View.AnswerBox)
+    SetAnswerBox(View.AnswerBox);
+}
+
+void TForm2::ShowColors() {
   SetColor(Label1, QPalette::WindowText, QuestionColor);
   SetColor(Label2, QPalette::WindowText, View.FeedbackColor);
   SetColor(Label3, QPalette::WindowText, View.MarkerColor);
   SetColor(Edit1, QPalette::Text, AnswerColor);
-  if (EncodeToCodePage(Edit1->text().toStdString(), CodePage) != View.AnswerBox)
-    SetAnswerBox(View.AnswerBox);
 }
 
 // Shows the text as set: only what the user puts into the box is lower-cased.
@@ -266,7 +270,7 @@ void TForm2::OpenDisguise() {
   View.QuestionLine = "state: ON";
   QuestionColor = TColor::Black;
   View.Marker.clear();
-  // Reads like a clock time: minutes, seconds and hundredths of something.
+  // Reads like a clock time; the three numbers are drawn in this order.
   const int Digit = Random(9);
   const int Minutes = Random(60);
   const int Seconds = Random(60);

@@ -53,6 +53,7 @@ class TForm2 : public QWidget {
   void OpenDisguise();
   void CloseDisguise();
   void ShowView();
+  void ShowColors();
   void SetAnswerBox(const std::string& Bytes);
 
   QLabel* Label1;

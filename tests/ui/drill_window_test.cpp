@@ -118,6 +118,17 @@ class DrillWindowTest : public QObject {
     if (!Color.isEmpty()) QCOMPARE(TextColor(Control).name(), Color);
   }
 
+  void waitsHiddenWithEmptyLines() {
+    TWindows W;
+    QVERIFY(!W.Form2.isVisible());
+    QCOMPARE(W.Feedback()->geometry(), QRect(3, 0, 4, 20));
+    QCOMPARE(W.Question()->geometry(), QRect(474, 0, 4, 20));
+    QCOMPARE(W.Marker()->geometry(), QRect(240, 0, 9, 13));
+    QCOMPARE(W.Marker()->text(), QStringLiteral("   "));
+    QCOMPARE(W.Question()->text(), QString());
+    QCOMPARE(TextColor(W.Feedback()).name(), Black);
+  }
+
   void startsWithTheFirstCard() {
     TDrill D(TwoWords, "\x07\x07");
     QCOMPARE(D.Boxes.size(), 0);
