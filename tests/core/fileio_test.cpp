@@ -1,1 +1,261 @@
+#include "core/fileio.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/support.h"
+
+namespace {
+
+struct TErrorTextRow {
+  const char* Name;
+  int Code;
+  const char* Text;
+};
+
+void PrintTo(const TErrorTextRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class ErrorText : public ::testing::TestWithParam<TErrorTextRow> {};
+
+TEST_P(ErrorText, MapsTheCodeToTheErrorBoxText) {
+  const TErrorTextRow& Row = GetParam();
+  EXPECT_EQ(EFileError::TextFor(Row.Code), Row.Text);
+  const EFileError Error(Row.Code);
+  EXPECT_STREQ(Error.what(), Row.Text);
+  EXPECT_EQ(Error.Code(), Row.Code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCode, ErrorText,
+    ::testing::Values(
+        TErrorTextRow{"ENOENT", ENOENT, "File not found"},
+        TErrorTextRow{"ENAMETOOLONG", ENAMETOOLONG, "Invalid filename"},
+        TErrorTextRow{"EINVAL", EINVAL, "Invalid filename"},
+        TErrorTextRow{"EMFILE", EMFILE, "Too many open files"},
+        TErrorTextRow{"ENFILE", ENFILE, "Too many open files"},
+        TErrorTextRow{"EACCES", EACCES, "File access denied"},
+        TErrorTextRow{"EPERM", EPERM, "File access denied"},
+        TErrorTextRow{"EISDIR", EISDIR, "File access denied"},
+        TErrorTextRow{"EROFS", EROFS, "File access denied"},
+        TErrorTextRow{"ReadPastEnd", EFileError::ReadPastEnd, "Read beyond end of file"},
+        TErrorTextRow{"ENOSPC", ENOSPC, "Disk full"}, TErrorTextRow{"EDQUOT", EDQUOT, "Disk full"},
+        TErrorTextRow{"ShortWrite", EFileError::ShortWrite, "Disk full"},
+        TErrorTextRow{"EIO", EIO, "I/O error 5"}, TErrorTextRow{"EBUSY", EBUSY, "I/O error 16"},
+        TErrorTextRow{"ELOOP", ELOOP, "I/O error 40"}),
+    [](const ::testing::TestParamInfo<TErrorTextRow>& Info) { return Info.param.Name; });
+
+TEST(FileError, NeverEndsWithAFullStop) {
+  // The error box adds the full stop itself.
+  for (const int Code : {ENOENT, ENAMETOOLONG, EMFILE, EACCES, EFileError::ReadPastEnd, ENOSPC,
+                         EFileError::ShortWrite, EIO}) {
+    const std::string Text = EFileError(Code).what();
+    ASSERT_FALSE(Text.empty());
+    EXPECT_NE(Text.back(), '.') << Text;
+  }
+}
+
+TEST(FileError, IsARuntimeError) {
+  try {
+    throw EFileError(ENOENT);
+  } catch (const std::runtime_error& Error) {
+    EXPECT_STREQ(Error.what(), "File not found");
+  }
+}
+
+class FileExistence : public ::testing::Test {
+ protected:
+  TTempDir Dir;
+};
+
+TEST_F(FileExistence, AcceptsEveryKindOfDirectoryEntry) {
+  Dir.Write("plain", "x");
+  std::filesystem::create_directory(Dir.Path() / "folder");
+  std::filesystem::create_symlink(Dir.Path() / "nowhere", Dir.Path() / "dangling");
+  EXPECT_TRUE(FileExists(Dir.File("plain")));
+  EXPECT_TRUE(FileExists(Dir.File("folder")));
+  EXPECT_TRUE(FileExists(Dir.File("dangling")));
+}
+
+TEST_F(FileExistence, RefusesMissingNamesAndPathsThroughAFile) {
+  Dir.Write("plain", "x");
+  EXPECT_FALSE(FileExists(Dir.File("missing")));
+  EXPECT_FALSE(FileExists(Dir.File("plain/inside")));  // ENOTDIR: nothing there either
+}
+
+TEST_F(FileExistence, TakesWildcardsLiterally) {
+  Dir.Write("words.txt", "x");
+  EXPECT_FALSE(FileExists(Dir.File("*.txt")));
+  EXPECT_FALSE(FileExists(Dir.File("word?.txt")));
+  Dir.Write("*.txt", "y");
+  EXPECT_TRUE(FileExists(Dir.File("*.txt")));
+}
+
+TEST_F(FileExistence, ReportsANameTooLongForTheSystem) {
+  // A real kernel error, not an injected one: one path component over NAME_MAX.
+  try {
+    FileExists(Dir.File(std::string(300, 'n')));
+    FAIL() << "expected EFileError";
+  } catch (const EFileError& Error) {
+    EXPECT_STREQ(Error.what(), "Invalid filename");
+  }
+}
+
+TEST_F(FileExistence, ReportsOtherFailuresAsFileErrors) {
+  const TFileFault Fault(TFileOp::Lstat, EIO);
+  try {
+    FileExists(Dir.File("anything"));
+    FAIL() << "expected EFileError";
+  } catch (const EFileError& Error) {
+    EXPECT_STREQ(Error.what(), "I/O error 5");
+  }
+}
+
+TEST(FileCalls, ReportTheKernelsErrors) {
+  TTempDir Dir;
+  std::filesystem::create_directory(Dir.Path() / "folder");
+  const auto TextOf = [](auto Call) -> std::string {
+    try {
+      Call();
+    } catch (const EFileError& Error) {
+      return Error.what();
+    }
+    return "no error";
+  };
+  EXPECT_EQ(TextOf([&] { TFile File(Dir.File("missing"), O_RDONLY); }), "File not found");
+  EXPECT_EQ(TextOf([&] { TFile File(Dir.File("folder"), O_RDWR); }), "File access denied");
+  EXPECT_EQ(TextOf([&] { DeleteFile(Dir.File("missing")); }), "File not found");
+  EXPECT_EQ(TextOf([&] { DeleteFile(Dir.File("folder")); }), "File access denied");
+  EXPECT_EQ(TextOf([&] { RenameFile(Dir.File("missing"), Dir.File("other")); }), "File not found");
+}
+
+class AtomicWrite : public ::testing::Test {
+ protected:
+  void Save(const std::string& Bytes) {
+    WriteFileAtomically(Dir.File("vorn"), Bytes.data(), Bytes.size());
+  }
+
+  TTempDir Dir;
+};
+
+TEST_F(AtomicWrite, CreatesTheFileAndLeavesNothingElse) {
+  Save(std::string("\x07\x00\x03", 3));
+  EXPECT_EQ(Dir.Read("vorn"), std::string("\x07\x00\x03", 3));
+  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+}
+
+TEST_F(AtomicWrite, ReplacesLongerContentsCompletely) {
+  Dir.Write("vorn", "0123456789");
+  Save("ab");
+  EXPECT_EQ(Dir.Read("vorn"), "ab");
+  Save("");
+  EXPECT_EQ(Dir.Read("vorn"), "");
+  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+}
+
+TEST_F(AtomicWrite, ReusesATemporaryFileLeftByACrash) {
+  Dir.Write("vorn", "old");
+  Dir.Write("vorn" + TempSuffix, "half-written leftovers");
+  Save("new");
+  EXPECT_EQ(Dir.Read("vorn"), "new");
+  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+}
+
+TEST_F(AtomicWrite, DoesNotFollowALinkPlantedAsTheTemporaryFile) {
+  Dir.Write("vorn", "old");
+  Dir.Write("elsewhere", "precious");
+  std::filesystem::create_symlink(Dir.Path() / "elsewhere", Dir.Path() / ("vorn" + TempSuffix));
+  EXPECT_THROW(Save("new"), EFileError);
+  EXPECT_EQ(Dir.Read("elsewhere"), "precious");
+  EXPECT_EQ(Dir.Read("vorn"), "old");
+}
+
+TEST_F(AtomicWrite, RefusesADirectoryInThePlaceOfTheFile) {
+  std::filesystem::create_directory(Dir.Path() / "vorn");
+  try {
+    Save("new");
+    FAIL() << "expected EFileError";
+  } catch (const EFileError& Error) {
+    EXPECT_STREQ(Error.what(), "File access denied");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(Dir.Path() / "vorn"));
+  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+}
+
+struct TWriteFaultRow {
+  const char* Name;
+  TFileOp Op;
+  int Errno;
+  int OnCall;
+  const char* Text;
+  bool AfterRename;  // the new contents are already in place when it fails
+};
+
+void PrintTo(const TWriteFaultRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class AtomicWriteFault : public ::testing::TestWithParam<TWriteFaultRow> {
+ protected:
+  TTempDir Dir;
+};
+
+TEST_P(AtomicWriteFault, KeepsTheOldFileOrTheNewOneAndNoTemporaryFile) {
+  const TWriteFaultRow& Row = GetParam();
+  Dir.Write("vorn", "old bytes");
+  const std::string New = "new bytes!";
+  {
+    const TFileFault Fault(Row.Op, Row.Errno, Row.OnCall);
+    try {
+      WriteFileAtomically(Dir.File("vorn"), New.data(), New.size());
+      FAIL() << "expected EFileError";
+    } catch (const EFileError& Error) {
+      EXPECT_STREQ(Error.what(), Row.Text);
+    }
+    EXPECT_TRUE(Fault.Fired());
+  }
+  EXPECT_EQ(Dir.Read("vorn"), Row.AfterRename ? New : "old bytes");
+  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, AtomicWriteFault,
+    ::testing::Values(
+        TWriteFaultRow{"OpenTooManyFiles", TFileOp::Open, EMFILE, 1, "Too many open files", false},
+        TWriteFaultRow{"OpenReadOnlyFolder", TFileOp::Open, EROFS, 1, "File access denied", false},
+        TWriteFaultRow{"WriteNoSpace", TFileOp::Write, ENOSPC, 1, "Disk full", false},
+        TWriteFaultRow{"WriteQuota", TFileOp::Write, EDQUOT, 1, "Disk full", false},
+        TWriteFaultRow{"WriteShort", TFileOp::Write, TFileFault::ShortTransfer, 1, "Disk full",
+                       false},
+        TWriteFaultRow{"WriteIo", TFileOp::Write, EIO, 1, "I/O error 5", false},
+        TWriteFaultRow{"FsyncIo", TFileOp::Fsync, EIO, 1, "I/O error 5", false},
+        TWriteFaultRow{"FsyncNoSpace", TFileOp::Fsync, ENOSPC, 1, "Disk full", false},
+        TWriteFaultRow{"CloseIo", TFileOp::Close, EIO, 1, "I/O error 5", false},
+        TWriteFaultRow{"RenameDenied", TFileOp::Rename, EACCES, 1, "File access denied", false},
+        TWriteFaultRow{"RenameNoSpace", TFileOp::Rename, ENOSPC, 1, "Disk full", false},
+        // The second open and fsync are the folder's, after the rename.
+        TWriteFaultRow{"FolderOpenTooManyFiles", TFileOp::Open, EMFILE, 2, "Too many open files",
+                       true},
+        TWriteFaultRow{"FolderFsyncIo", TFileOp::Fsync, EIO, 2, "I/O error 5", true}),
+    [](const ::testing::TestParamInfo<TWriteFaultRow>& Info) { return Info.param.Name; });
+
+TEST_F(AtomicWrite, ToleratesAFolderThatCannotBeSynced) {
+  Dir.Write("vorn", "old");
+  const TFileFault Fault(TFileOp::Fsync, EINVAL, 2);
+  Save("new");
+  EXPECT_TRUE(Fault.Fired());
+  EXPECT_EQ(Dir.Read("vorn"), "new");
+}
+
+TEST_F(AtomicWrite, StillRequiresTheFileItselfToBeSynced) {
+  Dir.Write("vorn", "old");
+  const TFileFault Fault(TFileOp::Fsync, EINVAL, 1);
+  EXPECT_THROW(Save("new"), EFileError);
+  EXPECT_EQ(Dir.Read("vorn"), "old");
+}
+
+}  // namespace

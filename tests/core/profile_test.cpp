@@ -1,1 +1,324 @@
+#include "core/profile.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/common.h"
+#include "core/fileio.h"
+#include "core/selection.h"
+#include "core/wordlist.h"
+#include "tests/support/support.h"
+
+namespace {
+
+const std::string ThreeEntries = "cat_кот\r\ndog_собака\r\nrun_бежать_irregular_ran_run\r\n";
+const std::string Sevens3 = "\x07\x07\x07";
+
+using TItems = std::vector<std::pair<int, int>>;  // (Score, EntryNo) by position
+
+TItems LoadedItems() {
+  TItems Result;
+  for (int I = 1; I <= State.EntryCount; ++I)
+    Result.emplace_back(State.Items[I].Score, State.Items[I].EntryNo);
+  return Result;
+}
+
+std::vector<int> LoadedScores() {
+  std::vector<int> Result;
+  for (int I = 1; I <= State.EntryCount; ++I) Result.push_back(State.Scores[I]);
+  return Result;
+}
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  static std::string ErrorOf(const std::function<void()>& Call) {
+    try {
+      Call();
+    } catch (const EFileError& Error) {
+      return Error.what();
+    }
+    return "no error";
+  }
+
+  TTrainingFixture F;
+};
+
+struct TModeRow {
+  const char* Name;
+  TModeButton Button;
+  int Mode;
+};
+
+void PrintTo(const TModeRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class ProfileMode : public ProfileTest, public ::testing::WithParamInterface<TModeRow> {};
+
+TEST_P(ProfileMode, ComesFromTheCheckedButton) {
+  ASSERT_TRUE(F.Load(ThreeEntries, Sevens3, GetParam().Button));
+  EXPECT_EQ(State.Mode, GetParam().Mode);
+  EXPECT_EQ(State.ProfileName, F.ProfilePath());
+  EXPECT_TRUE(F.Host.Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ProfileMode,
+                         ::testing::Values(TModeRow{"EngRus", TModeButton::RadioButton1, 1},
+                                           TModeRow{"RusEng", TModeButton::RadioButton2, 2},
+                                           TModeRow{"Duplex", TModeButton::RadioButton3, 3}),
+                         [](const ::testing::TestParamInfo<TModeRow>& Info) {
+                           return Info.param.Name;
+                         });
+
+TEST_F(ProfileTest, NoModeIsReportedAndNothingIsTouched) {
+  EXPECT_FALSE(F.Load(ThreeEntries, std::nullopt, TModeButton::None));
+  EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"Mode not set. System halted."});
+  EXPECT_EQ(F.Host.EndRequests, 0);  // ending the program is the caller's step
+  EXPECT_EQ(State.Mode, 0);
+  EXPECT_EQ(State.ProfileName, "");
+  EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
+}
+
+TEST_F(ProfileTest, MissingProfileIsCreatedWithSevens) {
+  ASSERT_TRUE(F.Load(ThreeEntries, std::nullopt));
+  EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"Profile file not found; created new one.."});
+  EXPECT_EQ(F.ProfileBytes(), Sevens3);
+  EXPECT_EQ(LoadedScores(), (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(LoadedItems(), (TItems{{7, 1}, {7, 2}, {7, 3}}));
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
+}
+
+TEST_F(ProfileTest, MatchingLengthIsAcceptedWhateverItsBytes) {
+  // Scores outside 0..7, as a profile of another word list or a damaged one may hold.
+  const std::string Bytes("\x00\xff\x03", 3);
+  ASSERT_TRUE(F.Load(ThreeEntries, Bytes));
+  EXPECT_TRUE(F.Host.Messages.empty());
+  EXPECT_EQ(LoadedScores(), (std::vector<int>{0, 255, 3}));
+  EXPECT_EQ(LoadedItems(), (TItems{{0, 1}, {255, 2}, {3, 3}}));
+  EXPECT_EQ(F.ProfileBytes(), Bytes);
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
+}
+
+TEST_F(ProfileTest, ReorderedWordListKeepsTheBytesByPosition) {
+  ASSERT_TRUE(F.Load("run_бежать\r\ncat_кот\r\n", std::string("\x01\x06", 2)));
+  EXPECT_EQ(LoadedItems(), (TItems{{1, 1}, {6, 2}}));
+  EXPECT_EQ(State.Entries[1], "run_бежать");
+}
+
+struct TWrongLengthRow {
+  const char* Name;
+  std::string Bytes;
+};
+
+void PrintTo(const TWrongLengthRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class ProfileWrongLength : public ProfileTest,
+                           public ::testing::WithParamInterface<TWrongLengthRow> {};
+
+TEST_P(ProfileWrongLength, IsKeptAsBackupAndMadeNew) {
+  const std::string Old = GetParam().Bytes;
+  ASSERT_TRUE(F.Load(ThreeEntries, Old));
+  EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"Corrupted profile; erasing. Making new"});
+  EXPECT_EQ(F.ProfileBytes(), Sevens3);
+  EXPECT_EQ(F.Dir.Read("vorn.bak"), Old);
+  EXPECT_EQ(BackupName(F.ProfilePath()), F.Dir.File("vorn.bak"));
+  EXPECT_EQ(LoadedScores(), (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(LoadedItems(), (TItems{{7, 1}, {7, 2}, {7, 3}}));
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "vorn.bak", "words.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ProfileWrongLength,
+    ::testing::Values(TWrongLengthRow{"Empty", ""},
+                      TWrongLengthRow{"OneShort", std::string("\x00\x01", 2)},
+                      TWrongLengthRow{"OneLong", std::string("\x00\x01\x02\x03", 4)},
+                      TWrongLengthRow{"MuchLonger", std::string(5000, '\x02')}),
+    [](const ::testing::TestParamInfo<TWrongLengthRow>& Info) { return Info.param.Name; });
+
+TEST_F(ProfileTest, WrongLengthReplacesAnOlderBackup) {
+  F.Dir.Write("vorn.bak", "older backup");
+  ASSERT_TRUE(F.Load(ThreeEntries, "\x03"));
+  EXPECT_EQ(F.Dir.Read("vorn.bak"), "\x03");
+  EXPECT_EQ(F.ProfileBytes(), Sevens3);
+}
+
+TEST_F(ProfileTest, WrongLengthKeepsTheBackupWhenTheNewProfileCannotBeWritten) {
+  F.Dir.Write("words.txt", ThreeEntries);
+  F.Dir.Write("vorn", "\x01\x02");
+  ASSERT_TRUE(LoadWordList(F.WordListPath()));
+  const TFileFault Fault(TFileOp::Write, ENOSPC);
+  EXPECT_THROW(LoadProfile(TModeButton::RadioButton1, F.ProfilePath()), EFileError);
+  EXPECT_EQ(F.Dir.Read("vorn.bak"), "\x01\x02");
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn.bak", "words.txt"}));
+}
+
+TEST_F(ProfileTest, EmptyWordListWithEmptyProfileIsAccepted) {
+  ASSERT_TRUE(F.Load("", ""));
+  EXPECT_TRUE(F.Host.Messages.empty());
+  EXPECT_EQ(State.EntryCount, 0);
+  EXPECT_EQ(F.ProfileBytes(), "");
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
+}
+
+TEST_F(ProfileTest, EmptyWordListWithAnyBytesIsCorrupted) {
+  ASSERT_TRUE(F.Load("", "\x07"));
+  EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"Corrupted profile; erasing. Making new"});
+  EXPECT_EQ(F.ProfileBytes(), "");
+}
+
+TEST_F(ProfileTest, FullWordListReadsAll200Bytes) {
+  std::string WordList, Bytes;
+  for (int I = 1; I <= MaxEntries; ++I) {
+    WordList.append("w").append(std::to_string(I)).append("_v\r\n");
+    Bytes += static_cast<char>(I % 8);
+  }
+  ASSERT_TRUE(F.Load(WordList, Bytes));
+  EXPECT_TRUE(F.Host.Messages.empty());
+  EXPECT_EQ(State.Items[200].Score, 200 % 8);
+  EXPECT_EQ(State.Items[200].EntryNo, 200);
+  ASSERT_TRUE(F.Load(WordList, Bytes + "\x07"));
+  EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"Corrupted profile; erasing. Making new"});
+}
+
+TEST_F(ProfileTest, CreateProfileReplacesAnyFileWithSevens) {
+  ASSERT_TRUE(F.Load(ThreeEntries, std::string("\x00\x01\x02", 3)));
+  F.Dir.Write("other", "a much longer file than three bytes");
+  CreateProfile(F.Dir.File("other"));
+  EXPECT_EQ(F.Dir.Read("other"), Sevens3);
+  EXPECT_EQ(LoadedScores(), (std::vector<int>{7, 7, 7}));
+  EXPECT_EQ(State.ProfileName, F.ProfilePath());  // the name stays the loaded one
+}
+
+TEST_F(ProfileTest, SaveWithoutWriteDoesNothing) {
+  ASSERT_TRUE(F.Load(ThreeEntries, "\x05\x06\x07"));
+  State.Items[1].Score = 0;
+  State.ProfileName = F.Dir.File("elsewhere");  // not even a file would be made
+  SaveProfile(false);
+  EXPECT_EQ(F.ProfileBytes(), "\x05\x06\x07");
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
+}
+
+TEST_F(ProfileTest, SaveWritesEntryOrderNotRankingOrder) {
+  ASSERT_TRUE(F.Load("a_1\r\nb_2\r\nc_3\r\nd_4\r\n", "\x05\x01\x07\x03"));
+  RankItems();
+  ASSERT_EQ(LoadedItems(), (TItems{{1, 2}, {3, 4}, {5, 1}, {7, 3}}));
+  State.Items[1].Score = 0;  // entry 2 learned
+  State.Items[4].Score = 6;  // entry 3 answered
+  SaveProfile(true);
+  EXPECT_EQ(F.ProfileBytes(), std::string("\x05\x00\x06\x03", 4));
+  EXPECT_EQ(LoadedScores(), (std::vector<int>{5, 0, 6, 3}));
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
+}
+
+struct TSaveFaultRow {
+  const char* Name;
+  TFileOp Op;
+  int Errno;
+  const char* Text;
+};
+
+void PrintTo(const TSaveFaultRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class ProfileSaveFault : public ProfileTest, public ::testing::WithParamInterface<TSaveFaultRow> {};
+
+TEST_P(ProfileSaveFault, KeepsTheOldProfileByteForByte) {
+  const TSaveFaultRow& Row = GetParam();
+  ASSERT_TRUE(F.Load(ThreeEntries, "\x05\x06\x07"));
+  State.Items[1].Score = 1;
+  {
+    const TFileFault Fault(Row.Op, Row.Errno);
+    try {
+      SaveProfile(true);
+      FAIL() << "expected EFileError";
+    } catch (const EFileError& Error) {
+      EXPECT_STREQ(Error.what(), Row.Text);
+    }
+  }
+  EXPECT_EQ(F.ProfileBytes(), "\x05\x06\x07");
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ProfileSaveFault,
+    ::testing::Values(
+        TSaveFaultRow{"WriteNoSpace", TFileOp::Write, ENOSPC, "Disk full"},
+        TSaveFaultRow{"WriteShort", TFileOp::Write, TFileFault::ShortTransfer, "Disk full"},
+        TSaveFaultRow{"FsyncIo", TFileOp::Fsync, EIO, "I/O error 5"},
+        TSaveFaultRow{"RenameDenied", TFileOp::Rename, EACCES, "File access denied"},
+        TSaveFaultRow{"OpenTooManyFiles", TFileOp::Open, EMFILE, "Too many open files"}),
+    [](const ::testing::TestParamInfo<TSaveFaultRow>& Info) { return Info.param.Name; });
+
+TEST_F(ProfileTest, MissingProfileThatCannotBeWrittenLeavesNoFile) {
+  F.Dir.Write("words.txt", ThreeEntries);
+  ASSERT_TRUE(LoadWordList(F.WordListPath()));
+  const TFileFault Fault(TFileOp::Write, TFileFault::ShortTransfer);
+  try {
+    LoadProfile(TModeButton::RadioButton1, F.ProfilePath());
+    FAIL() << "expected EFileError";
+  } catch (const EFileError& Error) {
+    EXPECT_STREQ(Error.what(), "Disk full");
+  }
+  EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"Profile file not found; created new one.."});
+  EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
+}
+
+TEST_F(ProfileTest, FolderAsProfileIsDeniedAtLoad) {
+  // The folder passes the existence test; opening it for reading and writing fails.
+  std::filesystem::create_directory(F.Dir.Path() / "vorn");
+  F.Dir.Write("words.txt", ThreeEntries);
+  ASSERT_TRUE(LoadWordList(F.WordListPath()));
+  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, F.ProfilePath()); }),
+            "File access denied");
+  EXPECT_TRUE(F.Host.Messages.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(F.ProfilePath()));
+}
+
+TEST_F(ProfileTest, FolderAsProfileIsDeniedAtSave) {
+  ASSERT_TRUE(F.Load(ThreeEntries, Sevens3));
+  std::filesystem::create_directory(F.Dir.Path() / "folder");
+  State.ProfileName = F.Dir.File("folder");
+  EXPECT_EQ(ErrorOf([] { SaveProfile(true); }), "File access denied");
+  EXPECT_TRUE(std::filesystem::is_directory(F.Dir.Path() / "folder"));
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"folder", "vorn", "words.txt"}));
+}
+
+// Root ignores file permissions, so the read-only file is simulated where the
+// kernel would refuse it: at an open that asks for write access.
+std::string ReadOnlyPath;
+
+int OpenHonouringReadOnly(const char* Path, int Flags, mode_t Mode) {
+  if (Path == ReadOnlyPath && (Flags & O_ACCMODE) != O_RDONLY) {
+    errno = EACCES;
+    return -1;
+  }
+  return SystemFileOps.Open(Path, Flags, Mode);
+}
+
+TEST_F(ProfileTest, ReadOnlyProfileIsRefusedAtLoad) {
+  F.Dir.Write("words.txt", ThreeEntries);
+  F.Dir.Write("vorn", "\x01\x02\x03");
+  ASSERT_TRUE(LoadWordList(F.WordListPath()));
+  ReadOnlyPath = F.ProfilePath();
+  FileOps.Open = OpenHonouringReadOnly;  // the fixture puts the system call back
+  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, F.ProfilePath()); }),
+            "File access denied");
+  EXPECT_EQ(F.Dir.Read("vorn"), "\x01\x02\x03");
+}
+
+TEST_F(ProfileTest, ReadFailureIsAFileError) {
+  F.Dir.Write("words.txt", ThreeEntries);
+  F.Dir.Write("vorn", Sevens3);
+  ASSERT_TRUE(LoadWordList(F.WordListPath()));
+  const TFileFault Fault(TFileOp::Read, EIO);
+  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, F.ProfilePath()); }),
+            "I/O error 5");
+  EXPECT_EQ(F.ProfileBytes(), Sevens3);
+}
+
+}  // namespace

@@ -1,10 +1,14 @@
 #include "tests/support/support.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "core/fileio.h"
+#include "core/wordlist.h"
 
 TTempDir::TTempDir() {
   std::string Template =
@@ -41,4 +45,153 @@ std::vector<std::string> TTempDir::Names() const {
   }
   std::sort(Result.begin(), Result.end());
   return Result;
+}
+
+TFileOpsGuard::~TFileOpsGuard() { FileOps = SystemFileOps; }
+
+const char* FileOpName(TFileOp Op) {
+  switch (Op) {
+    case TFileOp::Open:
+      return "Open";
+    case TFileOp::Read:
+      return "Read";
+    case TFileOp::Write:
+      return "Write";
+    case TFileOp::Fsync:
+      return "Fsync";
+    case TFileOp::Rename:
+      return "Rename";
+    case TFileOp::Close:
+      return "Close";
+    case TFileOp::Unlink:
+      return "Unlink";
+    case TFileOp::Lstat:
+      return "Lstat";
+  }
+  return "?";
+}
+
+namespace {
+
+// FileOps holds plain function pointers, so the one active fault lives here.
+struct TActiveFault {
+  bool Armed = false;
+  TFileOp Op = TFileOp::Open;
+  int Errno = 0;
+  int OnCall = 0;
+  int Calls = 0;
+};
+TActiveFault Fault;
+
+// Counts a call of Op; true when this is the one that must fail.
+bool Strikes(TFileOp Op) {
+  if (!Fault.Armed || Fault.Op != Op) return false;
+  return ++Fault.Calls == Fault.OnCall;
+}
+
+bool StrikesShort() { return Fault.Errno == TFileFault::ShortTransfer; }
+
+int FaultyOpen(const char* Path, int Flags, mode_t Mode) {
+  if (Strikes(TFileOp::Open)) {
+    errno = Fault.Errno;
+    return -1;
+  }
+  return SystemFileOps.Open(Path, Flags, Mode);
+}
+
+ssize_t FaultyRead(int Fd, void* Buffer, std::size_t Count) {
+  if (Strikes(TFileOp::Read)) {
+    if (StrikesShort()) return 0;
+    errno = Fault.Errno;
+    return -1;
+  }
+  return SystemFileOps.Read(Fd, Buffer, Count);
+}
+
+ssize_t FaultyWrite(int Fd, const void* Buffer, std::size_t Count) {
+  if (Strikes(TFileOp::Write)) {
+    if (StrikesShort()) return Count > 1 ? SystemFileOps.Write(Fd, Buffer, Count - 1) : 0;
+    errno = Fault.Errno;
+    return -1;
+  }
+  return SystemFileOps.Write(Fd, Buffer, Count);
+}
+
+int FaultyFsync(int Fd) {
+  if (Strikes(TFileOp::Fsync)) {
+    errno = Fault.Errno;
+    return -1;
+  }
+  return SystemFileOps.Fsync(Fd);
+}
+
+int FaultyRename(const char* From, const char* To) {
+  if (Strikes(TFileOp::Rename)) {
+    errno = Fault.Errno;
+    return -1;
+  }
+  return SystemFileOps.Rename(From, To);
+}
+
+int FaultyClose(int Fd) {
+  if (Strikes(TFileOp::Close)) {
+    SystemFileOps.Close(Fd);  // a failed close still releases the descriptor
+    errno = Fault.Errno;
+    return -1;
+  }
+  return SystemFileOps.Close(Fd);
+}
+
+int FaultyUnlink(const char* Path) {
+  if (Strikes(TFileOp::Unlink)) {
+    errno = Fault.Errno;
+    return -1;
+  }
+  return SystemFileOps.Unlink(Path);
+}
+
+int FaultyLstat(const char* Path, struct stat* Status) {
+  if (Strikes(TFileOp::Lstat)) {
+    errno = Fault.Errno;
+    return -1;
+  }
+  return SystemFileOps.Lstat(Path, Status);
+}
+
+}  // namespace
+
+TFileFault::TFileFault(TFileOp Op, int Errno, int OnCall) : OnCallNo(OnCall) {
+  if (Fault.Armed) throw std::logic_error("one injected file fault at a time");
+  Fault = TActiveFault{true, Op, Errno, OnCall, 0};
+  FileOps = TFileOps{FaultyOpen,   FaultyRead,  FaultyWrite,  FaultyFsync,
+                     FaultyRename, FaultyClose, FaultyUnlink, FaultyLstat};
+}
+
+TFileFault::~TFileFault() { Fault = TActiveFault{}; }
+
+int TFileFault::Calls() const { return Fault.Calls; }
+
+TTrainingFixture::TTrainingFixture() {
+  ResetState();
+  SetHost(&Host);
+  SeedRandom(1);
+}
+
+TTrainingFixture::~TTrainingFixture() {
+  SetHost(nullptr);
+  ResetState();
+}
+
+bool TTrainingFixture::Load(const std::string& WordList, const std::optional<std::string>& Profile,
+                            TModeButton Mode) {
+  Dir.Write("words.txt", WordList);
+  if (Profile) Dir.Write("vorn", *Profile);
+  return LoadWordList(WordListPath()) && LoadProfile(Mode, ProfilePath());
+}
+
+std::uint8_t TTrainingFixture::ScoreOf(int EntryNo) const {
+  for (int I = 1; I <= State.EntryCount; ++I) {
+    if (State.Items[I].EntryNo == EntryNo) return State.Items[I].Score;
+  }
+  throw std::out_of_range("no item for entry " + std::to_string(EntryNo));
 }
