@@ -216,6 +216,36 @@ TEST_F(ProfileTest, SaveWritesEntryOrderNotRankingOrder) {
   EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
 }
 
+// Works in Folder until it goes, then returns to where the test was started.
+class TWorkingFolder {
+ public:
+  explicit TWorkingFolder(const std::filesystem::path& Folder)
+      : Before(std::filesystem::current_path()) {
+    std::filesystem::current_path(Folder);
+  }
+  ~TWorkingFolder() { std::filesystem::current_path(Before); }
+  TWorkingFolder(const TWorkingFolder&) = delete;
+  TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path Before;
+};
+
+TEST_F(ProfileTest, RelativeNamesAreUsedInTheCurrentFolder) {
+  // The defaults "words.txt" and "vorn" are relative names, as typed in the setup window.
+  F.Dir.Write("words.txt", ThreeEntries);
+  {
+    const TWorkingFolder Here(F.Dir.Path());
+    ASSERT_TRUE(LoadWordList("words.txt"));
+    ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, "vorn"));
+    State.Items[2].Score = 4;
+    SaveProfile(true);
+  }
+  EXPECT_EQ(State.ProfileName, "vorn");
+  EXPECT_EQ(F.ProfileBytes(), "\x07\x04\x07");
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
+}
+
 struct TSaveFaultRow {
   const char* Name;
   TFileOp Op;
