@@ -14,7 +14,8 @@ cp "$root/usr/share/wordstrip/words.txt" "$work/"
 entries=$(tr -cd '\r' <"$work/words.txt" | wc -c)
 
 cd "$work"
-"$root/usr/bin/wordstrip" </dev/null >"$work/run.log" 2>&1 &
+# On the X server that xvfb-run started, even when the tests run offscreen.
+QT_QPA_PLATFORM=xcb "$root/usr/bin/wordstrip" </dev/null >"$work/run.log" 2>&1 &
 app=$!
 trap 'kill $app 2>/dev/null || true' EXIT
 
