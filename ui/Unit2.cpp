@@ -131,12 +131,9 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, ToolWindowFlags) {
   BitBtn1 = MakeControl<QPushButton>(this, "BitBtn1", BitBtn1Place);
 
   for (QLabel* Label : {Label1, Label2, Label3}) Label->setTextFormat(Qt::PlainText);
-  Label1->setFont(WindowFont(LineFontHeight));
-  Label2->setFont(WindowFont(LineFontHeight));
   Label3->setText(QStringLiteral("   "));
   View.Marker = "   ";
 
-  Edit1->setFont(WindowFont(LineFontHeight));
   Edit1->setValidator(new TLowerCaseValidator(Edit1));
   SetColor(Edit1, QPalette::Base, TColor::Silver);
   Edit1->installEventFilter(this);
@@ -152,6 +149,12 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, ToolWindowFlags) {
 }
 
 void TForm2::ShowFirstCard() {
+  // The lines take their larger font only now: loading a second font size is a
+  // good part of what creating this hidden window would add to start-up.
+  if (!State.CompactView) {
+    for (QWidget* Control : std::initializer_list<QWidget*>{Label1, Label2, Edit1})
+      Control->setFont(WindowFont(LineFontHeight));
+  }
   View.QuestionLine = State.Question;
   View.FeedbackLine = std::string(1, '?');  // = "?" trips a false -Wrestrict of g++ 12 at -O3
   State.HintStep = 1;
