@@ -1,5 +1,5 @@
-// The fuzz targets' checks in the ordinary build: every saved finding under
-// fuzz/regressions/TARGET and the whole seed corpus that fuzz/make-corpus writes
+// The fuzz targets' checks in the ordinary build: the whole seed corpus that
+// fuzz/make-corpus writes, saved findings of fuzz/regressions/TARGET included,
 // must pass, so what a fuzzer once found stays fixed without clang.
 
 #include <gtest/gtest.h>
@@ -49,10 +49,6 @@ int CheckAll(const TTarget& Target, const fs::path& Folder) {
 }
 
 class FuzzRegression : public ::testing::TestWithParam<TTarget> {};
-
-TEST_P(FuzzRegression, SavedFindingsPass) {
-  CheckAll(GetParam(), fs::path(WORDSTRIP_SOURCE_DIR) / "fuzz" / "regressions" / GetParam().Name);
-}
 
 TEST_P(FuzzRegression, SeedCorpusPasses) {
   const TTempDir Dir;
