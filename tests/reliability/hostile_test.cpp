@@ -308,8 +308,10 @@ TEST(HostileRefusal, FifoWithAWriterIsRefusedWithoutWaiting) {
 }
 
 // Peak memory of loading the worst inputs and preparing a card from every entry,
-// measured in a child from a reset high-water mark. The bound: the text of one word
-// list is capped at 1 MiB, so a load holds a few MiB whatever the file is.
+// measured in a child from a reset high-water mark. The text of one word list is
+// capped at 1 MiB, so a load holds a few MiB whatever the file is (about 3.5 MiB
+// here at worst; sanitizer builds keep freed blocks in quarantine and need about
+// three times that). Without the cap the 100 MB file alone would take 100 MB.
 TEST(HostileMemory, StaysWithinAFewMegabytes) {
   TTempDir Dir;
   struct TInput {
@@ -349,11 +351,11 @@ TEST(HostileMemory, StaysWithinAFewMegabytes) {
           const long Growth = Status("VmHWM:") - Before;
           std::cout << "peak growth reading " << Input.Name << ": " << Growth << " KiB"
                     << std::endl;
-          return Growth < 16 * 1024 ? 0 : 1;
+          return Growth < 32 * 1024 ? 0 : 1;
         },
         60);
     EXPECT_TRUE(Result.Exited);
-    EXPECT_EQ(Result.Code, 0) << "more than 16 MiB";
+    EXPECT_EQ(Result.Code, 0) << "more than 32 MiB";
   }
 }
 
