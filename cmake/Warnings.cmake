@@ -12,4 +12,7 @@ target_compile_options(wordstrip_warnings INTERFACE
   -Wsign-conversion
   -Wold-style-cast
   -Werror
+  # g++ 12 at -O3 reports -Wrestrict inside std::string's operator+ on ordinary
+  # concatenations (GCC bug 105329, fixed in 13); the report is about libstdc++.
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>
 )
