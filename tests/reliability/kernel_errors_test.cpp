@@ -109,6 +109,10 @@ TEST_F(KernelErrors, LinksThatLeadNowhere) {
 TEST_F(KernelErrors, TooManyOpenFiles) {
   LoadWords();
   Dir.Write("vorn", "\x01\x02\x03"s);
+  // The undefined-behaviour sanitizer checks an object's type through a pipe the
+  // first time it meets that type; with no descriptor left that check itself
+  // fails. Meet the error type once while descriptors are free.
+  EXPECT_STREQ(EFileError(EMFILE).what(), "Too many open files");
   // The soft limit set to the lowest free descriptor: the next open is refused.
   rlimit Saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &Saved), 0);
