@@ -80,7 +80,7 @@ void CheckProfile(const std::uint8_t* Data, std::size_t Size) {
   if (HasProfile) scratch::Write("vorn", Old);
   ResetState();
   SeedRandom(Data[2]);
-  TFuzzHost Host;
+  TRecordingHost Host;
   const THostGuard Guard(&Host);
   if (!LoadWordList(scratch::Path("words.txt"))) {
     Require(ModelWordList(Words).Refused, "word list refused against the rules");

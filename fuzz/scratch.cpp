@@ -11,29 +11,13 @@
 
 #include "core/fileio.h"
 #include "fuzz/checks.h"
+#include "tests/support/support.h"
 
 namespace {
 
-class TScratchFolder {
- public:
-  TScratchFolder() {
-    std::string Template =
-        (std::filesystem::temp_directory_path() / "wordstrip-fuzz-XXXXXX").string();
-    if (mkdtemp(Template.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    Root = Template;
-  }
-  ~TScratchFolder() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(Root, Ignored);
-  }
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-  std::string Root;
-};
-
-const std::string& Root() {
-  static const TScratchFolder Folder;
-  return Folder.Root;
+const TTempDir& Folder() {
+  static const TTempDir Scratch;
+  return Scratch;
 }
 
 struct TFaultState {
@@ -84,7 +68,7 @@ int FuzzLstat(const char* Path, struct stat* Status) {
 
 namespace scratch {
 
-std::string Path(const std::string& Name) { return Root() + "/" + Name; }
+std::string Path(const std::string& Name) { return Folder().File(Name); }
 
 void Write(const std::string& Name, std::string_view Bytes) {
   const int Fd = ::open(Path(Name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -1,7 +1,7 @@
 #pragma once
 // What the checks share: a scratch folder of their own with plain POSIX access to
 // it that bypasses the core's FileOps, a FileOps of reads cut short and one
-// injected fault, and a host that records messages.
+// injected fault.
 
 #include <cstddef>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/common.h"
+#include "tests/support/support.h"
 
 namespace scratch {
 
@@ -29,15 +30,6 @@ class TFuzzFileOps {
   TFuzzFileOps(const TFuzzFileOps&) = delete;
   TFuzzFileOps& operator=(const TFuzzFileOps&) = delete;
   bool Failed() const;  // the fault struck
-};
-
-// Records what the core asked of the windows.
-class TFuzzHost : public THost {
- public:
-  void ShowMessage(const std::string& Text) override { Messages.push_back(Text); }
-  void EndProgram() override { ++EndRequests; }
-  std::vector<std::string> Messages;
-  int EndRequests = 0;
 };
 
 // Throws TCheckFailure with What unless Holds.

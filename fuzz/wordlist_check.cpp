@@ -26,7 +26,7 @@ void CheckWordList(const std::uint8_t* Data, std::size_t Size) {
   scratch::Write("words.txt", Text);
 
   ResetState();
-  TFuzzHost Host;
+  TRecordingHost Host;
   SetHost(&Host);
   bool Loaded = false;
   {

@@ -4,13 +4,11 @@
 // (word list, profile, first card) within 1 ms, both at 200 entries.
 //
 // Every benchmark works on files in a scratch folder of its own, with a host that
-// swallows the core's messages and end requests.
+// takes the core's messages and end requests.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -20,43 +18,11 @@
 #include "core/profile.h"
 #include "core/selection.h"
 #include "core/wordlist.h"
+#include "tests/support/support.h"
 
 namespace {
 
-class TSilentHost : public THost {
- public:
-  void ShowMessage(const std::string&) override {}
-  void EndProgram() override {}
-};
-
-TSilentHost SilentHost;
-
-class TScratchFolder {
- public:
-  TScratchFolder() {
-    std::string Template =
-        (std::filesystem::temp_directory_path() / "wordstrip-bench-XXXXXX").string();
-    if (mkdtemp(Template.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    Root = Template;
-  }
-  ~TScratchFolder() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(Root, Ignored);
-  }
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-
-  std::string File(const std::string& Name) const { return (Root / Name).string(); }
-
- private:
-  std::filesystem::path Root;
-};
-
-void WriteBytes(const std::string& Path, const std::string& Bytes) {
-  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-  Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-  if (!Out) throw std::runtime_error("cannot write " + Path);
-}
+TRecordingHost Host;  // what it records is never read
 
 // A line shaped like a real entry: English, Russian (UTF-8), a note and two
 // hints, about 70 bytes.
@@ -85,10 +51,10 @@ class TLoadedDrill {
  public:
   explicit TLoadedDrill(int Entries)
       : WordListPath(Folder.File("words.txt")), ProfilePath(Folder.File("vorn")) {
-    WriteBytes(WordListPath, WordList(Entries));
-    WriteBytes(ProfilePath, Profile(Entries));
+    Folder.Write("words.txt", WordList(Entries));
+    Folder.Write("vorn", Profile(Entries));
     ResetState();
-    SetHost(&SilentHost);
+    SetHost(&Host);
     SeedRandom(12345);
     if (!LoadWordList(WordListPath) || !LoadProfile(TModeButton::RadioButton1, ProfilePath))
       throw std::runtime_error("the benchmark's files did not load");
@@ -100,7 +66,7 @@ class TLoadedDrill {
   TLoadedDrill(const TLoadedDrill&) = delete;
   TLoadedDrill& operator=(const TLoadedDrill&) = delete;
 
-  TScratchFolder Folder;
+  TTempDir Folder;
   std::string WordListPath;
   std::string ProfilePath;
 };
