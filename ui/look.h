@@ -1,6 +1,6 @@
 #pragma once
 // What both windows share in their looks: the tool-window frame, fonts given by
-// pixel height, the description's colours and self-sizing labels.
+// pixel height, the program's colours and self-sizing labels.
 
 #include <QColor>
 #include <QFont>
