@@ -193,7 +193,7 @@ bool IsHarmless(TOp Op, int Errno) {
 TOp OpOf(const std::string& Line) {
   for (const TOp Op : {TOp::Open, TOp::Read, TOp::Write, TOp::Fsync, TOp::Rename, TOp::Close,
                        TOp::Unlink, TOp::Lstat}) {
-    if (Line.rfind(std::string(OpName(Op)) + " ", 0) == 0) return Op;
+    if (Line.rfind(std::string(FileOpName(Op)) + " ", 0) == 0) return Op;
   }
   throw std::logic_error("not a file call: " + Line);
 }
@@ -245,7 +245,7 @@ struct TRow {
 
 std::string RowName(const TRow& Row) {
   return std::string(Scenarios()[static_cast<std::size_t>(Row.Scenario)].Name) + "_" +
-         OpName(Row.Op) + std::to_string(Row.Nth) + "_" + ErrnoName(Row.Errno);
+         FileOpName(Row.Op) + std::to_string(Row.Nth) + "_" + ErrnoName(Row.Errno);
 }
 
 void PrintTo(const TRow& Row, std::ostream* Out) { *Out << RowName(Row); }

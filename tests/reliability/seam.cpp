@@ -10,28 +10,6 @@
 
 #include "core/fileio.h"
 
-const char* OpName(TOp Op) {
-  switch (Op) {
-    case TOp::Open:
-      return "Open";
-    case TOp::Read:
-      return "Read";
-    case TOp::Write:
-      return "Write";
-    case TOp::Fsync:
-      return "Fsync";
-    case TOp::Rename:
-      return "Rename";
-    case TOp::Close:
-      return "Close";
-    case TOp::Unlink:
-      return "Unlink";
-    case TOp::Lstat:
-      return "Lstat";
-  }
-  return "?";
-}
-
 namespace {
 
 // FileOps holds plain function pointers, so the one live seam keeps its state here.

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/common.h"
+#include "tests/support/support.h"
 
-enum class TOp { Open, Read, Write, Fsync, Rename, Close, Unlink, Lstat };
-const char* OpName(TOp Op);
+using TOp = TFileOp;  // the file calls, named as the core tests name them
 
 class TSeam {
  public:
