@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wordstrip: a one-line vocabulary drill. Start-up creates the setup window and
 // the hidden drill window, then everything happens in their event handlers.
 #include <QApplication>

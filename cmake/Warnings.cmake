@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The wordstrip authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warning flags for our own code, linked privately by every target so that they
 # never leak to projects that take a library in. Included once per build.
 include_guard(GLOBAL)

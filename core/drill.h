@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the drill keys do to the training state and to the drill window's four
 // display elements. The window copies a TDrillView onto its widgets after each

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checked file operations. Every POSIX call is tested at once; a failure throws
 // EFileError, which each window command catches at its edge to show the error box.

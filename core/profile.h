@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress profile: a binary file of exactly EntryCount bytes, byte n-1 being
 // the score of entry n. No header; it belongs to a word list by position only.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choosing the next card: rank the items by score, then draw among the unlearned
 // ones whose score lies in the upper half of the current score range.

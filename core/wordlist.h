@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word list: one entry per line, fields separated by "_":
 // english _ russian _ note _ hint 1 _ ... _ hint 7.

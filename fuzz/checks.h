@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets check, as plain functions: the libFuzzer entry points call
 // them, and the regression tests run every saved finding through them in the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry point; the rules it checks are in codepage_check.cpp.
 #include <cstdio>
 #include <cstdlib>

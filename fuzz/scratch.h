@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the checks share: a scratch folder of their own with plain POSIX access to
 // it that bypasses the core's FileOps, a FileOps of reads cut short and one

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The setup window (TForm1), the program's main window: the word list and
 // profile names, the direction mode, and the buttons "run", "exit", "about" and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drill window (TForm2): a one-line strip with the feedback line Label2 and
 // the marker Label3 on the left, the answer box Edit1, the question line Label1

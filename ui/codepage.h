@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The code page of the word list. The core keeps the file's bytes and compares
 // answers byte for byte; the windows show those bytes as text and turn what the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the core reaches the windows (THost), the application's title, and the
 // error box that every window command shows when a file operation fails.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both windows share in their looks: the tool-window frame, fonts given by
 // pixel height, the program's colours and self-sizing labels.

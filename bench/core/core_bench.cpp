@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's share of each drill step, timed at a small word list (10 entries)
 // and a full one (200) so that any growth with the list shows. Budgets: one
 // answered card (Enter -> CheckAnswer -> next card) within 20 us, the run command

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for start-up figures: the least a Qt Widgets program can do to put a
 // window like wordstrip's setup window on screen. One fixed-size tool window with
 // a line edit and two labels, default font, nothing else.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // startup_probe: starts a program on the current X display and reports how long
 // it took from exec until its first top-level window was mapped, and its peak
 // resident memory once it has settled after that. With --click it then clicks at

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The wordstrip authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the sample word list can be drilled in both directions.
 
 The answer box lower-cases what is typed and never lets Space, "0", "1" or "2"

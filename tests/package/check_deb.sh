@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The wordstrip authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package from a built tree, unpacks it into a scratch root
 # and checks what a user would get: the control fields, exactly the expected
 # files, valid desktop files, and a program that starts and keeps running.

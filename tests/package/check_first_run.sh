@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The wordstrip authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A first run of the installed program on the installed sample word list, as a
 # user would make it: press "run", confirm the new profile, mark one word as
 # learned with "0", leave by Exit and answer Yes. The saved profile must then

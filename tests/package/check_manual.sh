@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The wordstrip authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page formats without a single groff or man warning, and its NAME
 # line is one that whatis and apropos can index.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash consistency of the profile. A child process writes a 200-entry profile and
 // is killed with SIGKILL: just before each of its file calls in turn, and at random
 // moments. Whenever it dies, the folder must hold the profile exactly as it was

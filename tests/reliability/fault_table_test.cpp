@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file operation of every command that touches the disk, made to fail in turn
 // through the FileOps seam. Each row checks the error box text, that the command did
 // nothing after the failed call but release what it held, and that the folder holds

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers for the reliability tests: what a folder holds, and a piece of work
 // run in a child process so that a hang, a crash or a kill cannot take the test

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets' checks in the ordinary build: the whole seed corpus that
 // fuzz/make-corpus writes, saved findings of fuzz/regressions/TARGET included,
 // must pass, so what a fuzzer once found stays fixed without clang.

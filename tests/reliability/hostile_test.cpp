@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word lists that no person would write: each gives its defined result (entries,
 // the "too large" refusal, or a file error), reads no further than it must, and
 // holds a bounded amount of memory, whatever the file is.

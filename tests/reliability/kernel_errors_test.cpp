@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File errors that come from the kernel itself, without the seam: the errno mapping
 // and the keep-the-old-profile rule hold for the real thing too.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recording FileOps for the reliability tests. While a TSeam lives, every call of
 // the core's file layer is written to a trace ("Open vorn.tmp", "Rename vorn.tmp vorn",

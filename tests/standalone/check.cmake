@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The wordstrip authors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures, builds and runs the consumer project in a scratch folder.
 set(Build ${BINARY_DIR}/standalone-consumer)
 file(REMOVE_RECURSE ${Build})

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Uses the core from a project of its own; an unused variable here would fail the
 // build if the core leaked -Werror to its consumers.
 #include "core/common.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the core and window tests: a scratch folder, a host that
 // records what the core asked of the windows, injected file faults, and the start

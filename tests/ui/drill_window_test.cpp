@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill window and its disguise screen: layout in both views, every drill
 // key, the Exit question, and the word list's code page, driven through the real
 // widgets with the real host, offscreen.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup window and start-up: layout, the four commands, and how a run
 // starts or fails. Driven through the real widgets, offscreen.
 #include <QAccessible>

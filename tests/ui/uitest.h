@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the window tests: the program's two windows as main() makes them,
 // an answerer for the modal boxes that commands open, and a way to run a command
