@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package from a built tree, unpacks it into a scratch root
 # and checks what a user would get: the control fields, exactly the expected
-# files, valid desktop files, and a program that starts and keeps running.
+# files, valid desktop files, manual pages in English and Russian, Debian's
+# copyright and changelog, and a program that starts and keeps running.
 # Usage: check_deb.sh BUILD_DIR SOURCE_DIR SCRATCH_DIR APPSTREAM_ID
 set -euo pipefail
 build=$1 source=$2 scratch=$3 appstream_id=$4
@@ -40,14 +41,22 @@ for lib in libc6 libstdc++6 libqt6widgets6; do
   [[ "$depends" == *"$lib "* || "$depends" == *"$lib," || "$depends" == *"$lib" ]] ||
     fail "Depends lacks $lib: $depends"
 done
+# Named by hand: the font the windows ask for, and Qt's Wayland display plugin.
+[[ ", $depends," == *", fonts-liberation2,"* ]] || fail "Depends lacks fonts-liberation2: $depends"
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)'"
 
 # --- the files: exactly these, owned by root
+launcher=/usr/libexec/wordstrip/wordstrip-menu
 expected=(
   ./usr/bin/wordstrip
+  ".$launcher"
   ./usr/share/applications/wordstrip.desktop
+  ./usr/share/doc/wordstrip/changelog.gz
+  ./usr/share/doc/wordstrip/copyright
   ./usr/share/icons/hicolor/scalable/apps/wordstrip.svg
   "./usr/share/metainfo/$appstream_id.metainfo.xml"
-  ./usr/share/man/man1/wordstrip.1
+  ./usr/share/man/man1/wordstrip.1.gz
+  ./usr/share/man/ru/man1/wordstrip.1.gz
   ./usr/share/wordstrip/words.txt
 )
 sizes=(16 24 32 48 64 128 256)
@@ -61,7 +70,7 @@ if [ "$actual_files" != "$expected_files" ]; then
 fi
 not_root=$(awk '$2 != "root/root"' <<<"$listing")
 [ -z "$not_root" ] || fail "entries not owned by root: $not_root"
-not_executable=$(awk '$6 == "./usr/bin/wordstrip" && $1 != "-rwxr-xr-x"' <<<"$listing")
+not_executable=$(awk -v l=".$launcher" '($6 == "./usr/bin/wordstrip" || $6 == l) && $1 != "-rwxr-xr-x"' <<<"$listing")
 [ -z "$not_executable" ] || fail "program mode: $not_executable"
 
 dpkg-deb --extract "$deb" "$scratch/root"
@@ -80,8 +89,10 @@ desktop-file-validate "$root/usr/share/applications/wordstrip.desktop" ||
   fail "installed desktop entry is not valid"
 appstreamcli validate --no-net --no-color "$root/usr/share/metainfo/$appstream_id.metainfo.xml" \
   >"$scratch/appstream.log" 2>&1 || { cat "$scratch/appstream.log"; fail "installed metainfo is not valid"; }
-grep -qx "Exec=wordstrip" "$root/usr/share/applications/wordstrip.desktop" ||
-  fail "desktop entry does not start the installed program"
+# The menu starts the launcher, which starts the program in the user's own folder.
+grep -qx "Exec=$launcher" "$root/usr/share/applications/wordstrip.desktop" ||
+  fail "desktop entry does not start the installed launcher"
+head -n 1 "$root$launcher" | grep -qx '#!/bin/sh' || fail "launcher is not a sh script"
 grep -qx "Icon=wordstrip" "$root/usr/share/applications/wordstrip.desktop" ||
   fail "desktop entry does not name the installed icon"
 grep -q "<launchable type=\"desktop-id\">wordstrip.desktop</launchable>" \
@@ -93,8 +104,31 @@ for shot in $(grep -o '<image>[^<]*</image>' "$root/usr/share/metainfo/$appstrea
   sed 's|</image>||; s|.*/||'); do
   [ -f "$source/docs/$shot" ] || fail "metainfo names screenshot $shot, which docs/ lacks"
 done
-man_text=$(MANWIDTH=80 man --local-file "$root/usr/share/man/man1/wordstrip.1" 2>&1)
-grep -q "one-line vocabulary drill" <<<"$man_text" || fail "manual page does not format"
+
+# --- manual pages and Debian's documents
+# man picks the page by the language asked for, as in an English or a Russian locale
+# (-M would search no language folders).
+man_shows() { # LANGUAGE TEXT
+  local text
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPATH="$root/usr/share/man" man -L "$1" wordstrip 2>&1)
+  grep -q "$2" <<<"$text" || fail "man -L $1 wordstrip does not show the $1 page"
+}
+man_shows en_GB.UTF-8 "one-line vocabulary drill"
+man_shows ru_RU.UTF-8 "тренажёр английских и русских слов"
+# gzip -9n: no name and no time in the header, so every build makes the same bytes.
+for gz in usr/share/man/man1/wordstrip.1.gz usr/share/man/ru/man1/wordstrip.1.gz \
+  usr/share/doc/wordstrip/changelog.gz; do
+  header=$(od -An -tx1 -N9 "$root/$gz" | tr -d ' \n')
+  [ "$header" = 1f8b08000000000002 ] || fail "$gz is not compressed with gzip -9n: $header"
+done
+changelog_version=$(zcat "$root/usr/share/doc/wordstrip/changelog.gz" |
+  dpkg-parsechangelog -l - -S Version 2>&1) || fail "changelog does not parse: $changelog_version"
+[ "$changelog_version" = "$(field Version)" ] ||
+  fail "changelog's version $changelog_version is not the package's $(field Version)"
+copyright=$root/usr/share/doc/wordstrip/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not in the machine-readable format"
+grep -q '"/usr/share/common-licenses/GPL-3"' "$copyright" || fail "copyright does not point to GPL-3"
 
 # --- the installed program starts and keeps running in an empty home, as from
 # the menu; before "run" it must not touch any file there.
