@@ -6,12 +6,15 @@
 # in: where the folder goes, that the sample is copied only where no words.txt
 # is, that a user's file is never replaced, and that the program starts even
 # when the folder or the copy fails.
-# Needs the root unpacked by check_deb.sh. Usage: check_launcher.sh ROOT WORK_DIR
+# Needs the root unpacked by check_deb.sh. Usage: check_launcher.sh ROOT
 set -euo pipefail
-root=$1 work=$2
+root=$1
 launcher=/usr/libexec/wordstrip/wordstrip-menu
 
-rm -rf "$work"
+# Under /tmp: the build folder may lie where the user cannot go.
+work=$(mktemp -d "${TMPDIR:-/tmp}/wordstrip-launcher.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
 mkdir -p "$work/usr/bin" "$work/usr/share" "$work/homes"
 # The package's own layout, with the stand-in where the program would be.
 cp -a "$root/usr/libexec" "$work/usr/"

@@ -12,10 +12,20 @@ root=$1 work=$2
 user=65534
 
 rm -rf "$work"
-mkdir -p "$work/home" "$work/runtime"
-chown "$user:$user" "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-home=$work/home
+mkdir -p "$work"
+# The user's own files go to a folder under /tmp, and the package too when
+# the build folder lies where the user cannot go (inside a private home).
+private=$(mktemp -d "${TMPDIR:-/tmp}/wordstrip-menu.XXXXXX")
+chmod 755 "$private"
+mkdir "$private/home" "$private/runtime"
+chown "$user:$user" "$private/home" "$private/runtime"
+chmod 700 "$private/runtime"
+if ! setpriv --reuid=$user --regid=$user --clear-groups -- test -x "$root/usr/bin/wordstrip"; then
+  mkdir "$private/root"
+  cp -a "$root/usr" "$private/root/"
+  root=$private/root
+fi
+home=$private/home
 folder=$home/.local/share/wordstrip
 sample=$root/usr/share/wordstrip/words.txt
 entries=$(tr -cd '\r' <"$sample" | wc -c)
@@ -28,8 +38,6 @@ if [ ${#command[@]} -ne 1 ] || [[ "${command[0]}" != /* ]]; then
   exit 1
 fi
 command[0]=$root${command[0]}
-setpriv --reuid=$user --regid=$user --clear-groups -- test -x "${command[0]}" ||
-  { echo "FAIL: the user cannot run ${command[0]} (is the build folder private?)"; exit 1; }
 
 # A private X server without a window manager; it lets any local user in.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -38,9 +46,11 @@ app=
 cleanup() {
   [ -z "$app" ] || kill "$app" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
+  rm -rf "$private"
 }
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
@@ -56,7 +66,7 @@ start() {
   # shellcheck disable=SC2016 # $HOME and $@ belong to the inner shell
   setpriv --reuid=$user --regid=$user --clear-groups -- \
     env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 \
-    XDG_RUNTIME_DIR="$work/runtime" \
+    XDG_RUNTIME_DIR="$private/runtime" \
     sh -c 'cd "$HOME" && exec dbus-run-session -- "$@"' sh "${command[@]}" \
     </dev/null >"$work/run.log" 2>&1 &
   app=$!
