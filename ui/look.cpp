@@ -5,10 +5,16 @@
 #include <QLabel>
 #include <QScreen>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+QStringList WindowFontFamilies() {
+  return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")};
+}
+
 QFont WindowFont(int Height) {
-  QFont Font(QStringLiteral("MS Sans Serif"));
+  QFont Font;
+  Font.setFamilies(WindowFontFamilies());
   Font.setStyleHint(QFont::SansSerif);
   Font.setPixelSize(Height);
   return Font;
@@ -44,5 +50,5 @@ void CentreOnScreen(QWidget* Window) {
 
 void SetLabelText(QLabel* Label, const QString& Text) {
   Label->setText(Text);
-  Label->adjustSize();  // a child keeps its top-left corner when resized
+  Label->resize(Label->sizeHint().width(), Label->height());
 }
