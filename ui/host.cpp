@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
-#include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -68,7 +67,7 @@ void PrepareDesktop() {
 
 void SetUpApplication() {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QApplication::setPalette(QApplication::style()->standardPalette());
+  QApplication::setPalette(LightPalette());
   Title() = ApplicationTitle(QCoreApplication::applicationFilePath());
   QApplication::setApplicationName(QLatin1String(DesktopName));
   QGuiApplication::setDesktopFileName(QLatin1String(DesktopName));

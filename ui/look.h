@@ -30,6 +30,10 @@ QStringList WindowFontFamilies();
 // The windows' font, Height pixels high.
 QFont WindowFont(int Height);
 
+// Qt's Fusion colours: black on light gray, white boxes. Set as the application's
+// palette, so that no desktop theme, a dark one least of all, changes the windows.
+QPalette LightPalette();
+
 QColor ToQColor(TColor Color);
 void SetColor(QWidget* Widget, QPalette::ColorRole Role, TColor Color);
 

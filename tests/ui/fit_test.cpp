@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <memory>
 
@@ -93,9 +94,36 @@ class FitTest : public QObject {
              qPrintable(QStringLiteral("%1 pixels wide, room for %2").arg(Width).arg(Room)));
   }
 
+  // The program's palette is Fusion's own, as Qt gives it where no desktop theme
+  // interferes (offscreen).
+  void lightPaletteIsFusions() {
+    const std::unique_ptr<QStyle> Fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette Expected = Fusion->standardPalette();
+    const QPalette Light = LightPalette();
+    for (const auto Group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      for (int Role = 0; Role < QPalette::NColorRoles; ++Role) {
+        if (Role == QPalette::NoRole) continue;
+        const auto R = static_cast<QPalette::ColorRole>(Role);
+        QVERIFY2(Light.color(Group, R).rgba() == Expected.color(Group, R).rgba(),
+                 qPrintable(QStringLiteral("group %1 role %2: %3, Fusion has %4")
+                                .arg(Group)
+                                .arg(Role)
+                                .arg(Light.color(Group, R).name(QColor::HexArgb),
+                                     Expected.color(Group, R).name(QColor::HexArgb))));
+      }
+    }
+  }
+
   // The face of the windows and their captions keep Fusion's light colours, even
-  // under a dark desktop theme (this test also runs under one).
+  // under a dark desktop theme: this test also runs under one, which
+  // WORDSTRIP_DARK_THEME=1 asks it to make sure of.
   void coloursIgnoreTheDesktopTheme() {
+    if (qEnvironmentVariableIntValue("WORDSTRIP_DARK_THEME") == 1) {
+      const std::unique_ptr<QStyle> Fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+      const QColor DesktopFace = Fusion->standardPalette().color(QPalette::Window);
+      qInfo("the desktop theme's window face: %s", qPrintable(DesktopFace.name()));
+      QVERIFY2(DesktopFace.lightness() < 128, "the dark desktop theme did not load");
+    }
     TRunning Run(false);
     for (QWidget* Window :
          {static_cast<QWidget*>(&Run.W->Form1), static_cast<QWidget*>(&Run.W->Form2)}) {
