@@ -95,8 +95,7 @@ class WordsFitTest : public QObject {
       for (int Side = 0; Side < 2 && Side < Entry.Fields.size(); ++Side) {
         Check(Entry.Line, "question", W->Question(), 0, Entry.Fields[Side], QuestionRoom);
         Check(Entry.Line, "answer", W->AnswerBox(), 1, Entry.Fields[Side], AnswerRoom);
-        Check(Entry.Line, "revealed answer", W->Feedback(), 2, Entry.Fields[Side],
-              FeedbackRoom);
+        Check(Entry.Line, "revealed answer", W->Feedback(), 2, Entry.Fields[Side], FeedbackRoom);
       }
       if (Entry.Fields.size() > 2)
         Check(Entry.Line, "note", W->Feedback(), 2, Entry.Fields[2], FeedbackRoom);
@@ -109,8 +108,8 @@ class WordsFitTest : public QObject {
           W->Question()->font().pixelSize(), Widest[0], QuestionRoom, Widest[1], AnswerRoom,
           Widest[2], FeedbackRoom);
     for (const QString& Problem : Problems) qWarning("%s", qPrintable(Problem));
-    QVERIFY2(Problems.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit (listed above)")
-                                                .arg(Problems.size())));
+    QVERIFY2(Problems.isEmpty(),
+             qPrintable(QStringLiteral("%1 texts do not fit (listed above)").arg(Problems.size())));
   }
 };
 
