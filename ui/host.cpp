@@ -58,8 +58,9 @@ void TQtHost::EndProgram() {
 }
 
 void PrepareDesktop() {
-  // A desktop theme would bring its own palette (a dark one makes the black
-  // captions unreadable) and font; it also costs start-up time.
+  // The desktop's settings stay out of the windows, which draw in their own
+  // colours and fonts. Qt 6.4 still hands a GTK theme's palette to the style, so
+  // SetUpApplication sets the light one as well.
   QGuiApplication::setDesktopSettingsAware(false);
   // The instance part of WM_CLASS; Qt takes the class part from the application name.
   if (!qEnvironmentVariableIsSet("RESOURCE_NAME")) qputenv("RESOURCE_NAME", DesktopName);
