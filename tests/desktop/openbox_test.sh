@@ -4,7 +4,7 @@
 # The program under a real window manager (openbox) on its own X server, driven
 # by real key presses, as a user meets it on an X11 desktop:
 # - the setup window gets the keyboard without a click, is listed by the window
-#   manager as an ordinary window of class "wordstrip";
+#   manager as an ordinary fixed-size window of class "wordstrip";
 # - Enter runs the drill; the box about the new profile belongs to the setup
 #   window and sits in the middle of the screen;
 # - the drill window is listed and has the keyboard;
@@ -63,6 +63,12 @@ check_ordinary() {
   case $type in *UTILITY*) fail "$2 is a utility window: $type" ;; esac
   case $type in *_NET_WM_WINDOW_TYPE_NORMAL*) ;; *) fail "$2 is not an ordinary window: $type" ;; esac
   [ "$class" = 'WM_CLASS(STRING) = "wordstrip", "wordstrip"' ] || fail "$2 has $class"
+  # Fixed size: the smallest and the largest size the window allows are the same.
+  local hints min max
+  hints=$(xprop -id "$1" WM_NORMAL_HINTS)
+  min=$(echo "$hints" | sed -n 's/.*minimum size: //p')
+  max=$(echo "$hints" | sed -n 's/.*maximum size: //p')
+  [ -n "$min" ] && [ "$min" = "$max" ] || fail "$2 can be resized: $hints"
 }
 
 openbox >"$work/openbox.log" 2>&1 &
