@@ -10,6 +10,7 @@
 #include "ui/host.h"
 
 int main(int argc, char* argv[]) {
+  PrepareDesktop();
   QApplication Application(argc, argv);
   SetUpApplication();
   State.CompactView = false;

@@ -57,7 +57,7 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name, const QRect& Place,
 
 }  // namespace
 
-TForm1::TForm1(QWidget* Parent) : QWidget(Parent, ToolWindowFlags) {
+TForm1::TForm1(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral(" "));
   setFont(WindowFont(FontHeight));

@@ -18,6 +18,7 @@
 #include "core/common.h"
 #include "core/profile.h"
 #include "ui/host.h"
+#include "ui/keys.h"
 #include "ui/look.h"
 
 namespace {
@@ -74,6 +75,9 @@ enum class TSaveAnswer { Cancel, Yes, No };  // Cancel first: QDialog's reject()
 // right whatever the desktop's button order; Enter answers Yes, and Esc or the
 // close box answer Cancel.
 class TConfirmBox : public QDialog {
+ public:
+  using QDialog::QDialog;
+
  protected:
   void showEvent(QShowEvent* Event) override {
     QDialog::showEvent(Event);
@@ -81,8 +85,8 @@ class TConfirmBox : public QDialog {
   }
 };
 
-TSaveAnswer AskToSave() {
-  TConfirmBox Box;
+TSaveAnswer AskToSave(QWidget* Parent) {
+  TConfirmBox Box(Parent);
   Box.setObjectName(QStringLiteral("ConfirmBox"));
   Box.setWindowTitle(QStringLiteral("Confirm"));
   auto* Icon = new QLabel(&Box);
@@ -119,7 +123,7 @@ QString FromBytes(const std::string& Bytes, TCodePage Page) {
 
 }  // namespace
 
-TForm2::TForm2(QWidget* Parent) : QWidget(Parent, ToolWindowFlags) {
+TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral(" "));
   setFont(WindowFont(WindowFontHeight));
@@ -240,12 +244,12 @@ void TForm2::Edit1KeyPress(QChar& Key) {
 }
 
 void TForm2::BitBtn1Click() {
-  RunCommand([] {
+  RunCommand([this] {
     if (State.DisguiseOn) {
       ::EndProgram();  // the decoy must vanish at once: no question, nothing saved
       return;
     }
-    switch (AskToSave()) {
+    switch (AskToSave(this)) {
       case TSaveAnswer::Yes:
         SaveProfile(true);
         ::EndProgram();
@@ -255,6 +259,7 @@ void TForm2::BitBtn1Click() {
         ::EndProgram();
         break;
       case TSaveAnswer::Cancel:
+        Edit1->setFocus();  // typing goes on where it stopped, and Esc quits again
         break;
     }
   });
@@ -302,7 +307,10 @@ void TForm2::CloseDisguise() {
 
 bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::KeyPress && (Watched == Edit1 || Watched == BitBtn1)) {
-    QChar Key = TypedChar(static_cast<QKeyEvent*>(Event));
+    const auto* KeyEvent = static_cast<QKeyEvent*>(Event);
+    QChar Key = TypedChar(KeyEvent);
+    // "&" is Shift+7 in the US layout; the same key closes the disguise in any layout.
+    if (Watched == BitBtn1 && IsShiftSevenKey(*KeyEvent)) Key = u'&';
     if (Key.isNull()) return false;
     if (Watched == Edit1)
       Edit1KeyPress(Key);

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include "core/fileio.h"
@@ -14,7 +15,15 @@
 
 namespace {
 
-// Centred on the screen, not on a window: the box may speak while no window shows.
+// The name of the program's desktop entry, its icon and its X11 window class.
+constexpr char DesktopName[] = "wordstrip";
+
+QString& Title() {
+  static QString Text;
+  return Text;
+}
+
+// Centred on the screen, not on its window, as on the desktops the program was made for.
 class TMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -27,7 +36,7 @@ class TMessageBox : public QMessageBox {
 };
 
 void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
-  TMessageBox Box(Icon, QApplication::applicationName(), Text);
+  TMessageBox Box(Icon, ApplicationTitle(), Text, QMessageBox::NoButton, VisibleWindow());
   // Named here, not left to the desktop theme, which may add a mnemonic.
   QPushButton* Ok = Box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   Box.setDefaultButton(Ok);
@@ -48,8 +57,21 @@ void TQtHost::EndProgram() {
   QCoreApplication::exit(0);
 }
 
+void PrepareDesktop() {
+  // The desktop's settings stay out of the windows, which draw in their own
+  // colours and fonts. Qt 6.4 still hands a GTK theme's palette to the style, so
+  // SetUpApplication sets the light one as well.
+  QGuiApplication::setDesktopSettingsAware(false);
+  // The instance part of WM_CLASS; Qt takes the class part from the application name.
+  if (!qEnvironmentVariableIsSet("RESOURCE_NAME")) qputenv("RESOURCE_NAME", DesktopName);
+}
+
 void SetUpApplication() {
-  QApplication::setApplicationName(ApplicationTitle(QCoreApplication::applicationFilePath()));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setPalette(LightPalette());
+  Title() = ApplicationTitle(QCoreApplication::applicationFilePath());
+  QApplication::setApplicationName(QLatin1String(DesktopName));
+  QGuiApplication::setDesktopFileName(QLatin1String(DesktopName));
   // Not the display name: Qt would append it to every window's caption.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   static TQtHost Host;
@@ -61,6 +83,15 @@ QString ApplicationTitle(const QString& ProgramFile) {
   const qsizetype Dot = Name.indexOf(u'.');
   if (Dot >= 0) Name.truncate(Dot);
   return Name.left(1) + Name.mid(1).toLower();
+}
+
+QString ApplicationTitle() { return Title(); }
+
+QWidget* VisibleWindow() {
+  for (QWidget* Window : QApplication::topLevelWidgets()) {
+    if (Window->isVisible() && Window->windowType() == Qt::Window) return Window;
+  }
+  return nullptr;
 }
 
 void ShowFileError(const EFileError& Error) {

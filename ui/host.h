@@ -11,6 +11,7 @@
 
 class EFileError;
 class QString;
+class QWidget;
 
 class TQtHost : public THost {
  public:
@@ -21,13 +22,26 @@ class TQtHost : public THost {
   void EndProgram() override;
 };
 
-// Start-up of the application object: its title from the program file, the core's
-// host, and no quitting behind the program's back (it ends only through EndProgram).
+// Before the application object exists: the windows keep their own colours and
+// fonts whatever the desktop's theme, and the X11 window class is "wordstrip"
+// whatever the program file is called.
+void PrepareDesktop();
+
+// Start-up of the application object: Qt's Fusion style in its light colours, the
+// name under which desktops match the windows to wordstrip.desktop, the title from
+// the program file, the core's host, and no quitting behind the program's back (it
+// ends only through EndProgram).
 void SetUpApplication();
 
 // The program file's name without folder, cut at its first ".", its first letter
 // kept and the others lower-cased: "/usr/bin/WordStrip.bin" -> "Wordstrip".
 QString ApplicationTitle(const QString& ProgramFile);
+// This program's title, the caption of its message boxes.
+QString ApplicationTitle();
+
+// The program's window that shows, if any: the parent of the boxes, so that a
+// Wayland compositor puts them over it.
+QWidget* VisibleWindow();
 
 // The stop icon, "OK", the application's title as caption, the error's text and a full stop.
 void ShowFileError(const EFileError& Error);

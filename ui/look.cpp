@@ -5,13 +5,62 @@
 #include <QLabel>
 #include <QScreen>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+QStringList WindowFontFamilies() {
+  return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")};
+}
+
 QFont WindowFont(int Height) {
-  QFont Font(QStringLiteral("MS Sans Serif"));
+  QFont Font;
+  Font.setFamilies(WindowFontFamilies());
   Font.setStyleHint(QFont::SansSerif);
   Font.setPixelSize(Height);
   return Font;
+}
+
+QPalette LightPalette() {
+  const QColor Face(239, 239, 239);
+  const QColor Black(0, 0, 0);
+  const QColor White(255, 255, 255);
+  const QColor Shadow(118, 118, 118);
+  QPalette Palette;
+  const struct {
+    QPalette::ColorRole Role;
+    QColor Color;
+  } Roles[] = {
+      {QPalette::Window, Face},
+      {QPalette::WindowText, Black},
+      {QPalette::Base, White},
+      {QPalette::AlternateBase, QColor(247, 247, 247)},
+      {QPalette::ToolTipBase, QColor(255, 255, 220)},
+      {QPalette::ToolTipText, Black},
+      {QPalette::PlaceholderText, QColor(0, 0, 0, 128)},
+      {QPalette::Text, Black},
+      {QPalette::Button, Face},
+      {QPalette::ButtonText, Black},
+      {QPalette::BrightText, White},
+      {QPalette::Light, White},
+      {QPalette::Midlight, QColor(202, 202, 202)},
+      {QPalette::Mid, QColor(184, 184, 184)},
+      {QPalette::Dark, QColor(159, 159, 159)},
+      {QPalette::Shadow, Shadow},
+      {QPalette::Highlight, QColor(48, 140, 198)},
+      {QPalette::HighlightedText, White},
+      {QPalette::Link, QColor(0, 0, 255)},
+      {QPalette::LinkVisited, QColor(255, 0, 255)},
+  };
+  for (const auto& [Role, Color] : Roles) Palette.setColor(Role, Color);
+  // Disabled controls: gray text on the face.
+  const QColor Grayed(190, 190, 190);
+  for (QPalette::ColorRole Role :
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Dark})
+    Palette.setColor(QPalette::Disabled, Role, Grayed);
+  Palette.setColor(QPalette::Disabled, QPalette::Base, Face);
+  Palette.setColor(QPalette::Disabled, QPalette::Shadow, Shadow.lighter(150));
+  Palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+  return Palette;
 }
 
 QColor ToQColor(TColor Color) {
@@ -44,5 +93,5 @@ void CentreOnScreen(QWidget* Window) {
 
 void SetLabelText(QLabel* Label, const QString& Text) {
   Label->setText(Text);
-  Label->adjustSize();  // a child keeps its top-left corner when resized
+  Label->resize(Label->sizeHint().width(), Label->height());
 }

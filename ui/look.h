@@ -1,13 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The wordstrip authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What both windows share in their looks: the tool-window frame, fonts given by
-// pixel height, the program's colours and self-sizing labels.
+// What both windows share in their looks: the window frame, fonts given by
+// pixel height, the program's colours and labels whose width follows their text.
 
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QRect>
+#include <QStringList>
 #include <Qt>
 
 #include "core/drill.h"
@@ -16,12 +17,22 @@ class QLabel;
 class QString;
 class QWidget;
 
-// Thin caption with a close box only; the windows also fix their size.
-constexpr Qt::WindowFlags ToolWindowFlags =
-    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+// Ordinary top-level windows, so that taskbars, Alt+Tab and Wayland compositors
+// treat them as the program's own (a tool window is skipped by many of them);
+// a caption with a close box only. The windows also fix their size.
+constexpr Qt::WindowFlags StripWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-// "MS Sans Serif" where it exists, else the system's sans serif, Height pixels high.
+// The families the windows ask for, best first: every caption fits its control in
+// Liberation Sans; Arimo and Arial share its metrics. Without them, the system's
+// sans serif.
+QStringList WindowFontFamilies();
+// The windows' font, Height pixels high.
 QFont WindowFont(int Height);
+
+// Qt's Fusion colours: black on light gray, white boxes. Set as the application's
+// palette, so that no desktop theme, a dark one least of all, changes the windows.
+QPalette LightPalette();
 
 QColor ToQColor(TColor Color);
 void SetColor(QWidget* Widget, QPalette::ColorRole Role, TColor Color);
@@ -39,5 +50,6 @@ TControl* MakeControl(QWidget* Parent, const char* Name, const QRect& Place) {
 // once their final size is known and before they appear.
 void CentreOnScreen(QWidget* Window);
 
-// Sets the text as plain text and sizes the label to it, keeping its left edge.
+// Sets the text and fits the label's width to it. Its left edge and height stay
+// as laid out, whatever the font's line height.
 void SetLabelText(QLabel* Label, const QString& Text);

@@ -5,6 +5,7 @@
 // widgets with the real host, offscreen.
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,8 +62,6 @@ class DrillWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { SetUpApplication(); }
-
   void windowAsLaidOut_data() {
     QTest::addColumn<bool>("Compact");
     QTest::addColumn<QSize>("Size");
@@ -77,11 +76,15 @@ class DrillWindowTest : public QObject {
     QCOMPARE(D.W->Form2.pos(), QPoint(146, 212));
     QCOMPARE(D.W->Form2.size(), Size);
     QCOMPARE(D.W->Form2.minimumSize(), D.W->Form2.maximumSize());
-    QVERIFY(D.W->Form2.windowFlags().testFlag(Qt::Tool));
+    QCOMPARE(D.W->Form2.windowType(), Qt::Window);
+    QVERIFY(D.W->Form2.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(D.W->Form2.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!D.W->Form2.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!D.W->Form2.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(D.W->Form2.font().pixelSize(), 11);
   }
 
-  // Left, top, width and height as laid out; a label's size follows its text.
+  // Left, top, width and height as laid out; a label's width follows its text.
   void controlsAsLaidOut_data() {
     QTest::addColumn<bool>("Compact");
     QTest::addColumn<QString>("Name");
@@ -93,10 +96,10 @@ class DrillWindowTest : public QObject {
     QTest::newRow("normal Edit1") << false << "Edit1" << QRect(348, 0, 121, 28) << 17 << Black;
     QTest::newRow("normal Label1") << false << "Label1" << QRect(474, 0, 0, 20) << 17 << Black;
     QTest::newRow("normal BitBtn1") << false << "BitBtn1" << QRect(595, -1, 43, 28) << 11 << "";
-    QTest::newRow("compact Label2") << true << "Label2" << QRect(3, 0, 0, 0) << 11 << Gray;
+    QTest::newRow("compact Label2") << true << "Label2" << QRect(3, 0, 0, 20) << 11 << Gray;
     QTest::newRow("compact Label3") << true << "Label3" << QRect(240, 0, 0, 13) << 11 << Black;
     QTest::newRow("compact Edit1") << true << "Edit1" << QRect(258, 0, 121, 21) << 11 << Gray;
-    QTest::newRow("compact Label1") << true << "Label1" << QRect(384, 0, 0, 0) << 11 << Gray;
+    QTest::newRow("compact Label1") << true << "Label1" << QRect(384, 0, 0, 20) << 11 << Gray;
     QTest::newRow("compact BitBtn1") << true << "BitBtn1" << QRect(472, -1, 43, 22) << 11 << "";
   }
   void controlsAsLaidOut() {
@@ -110,13 +113,13 @@ class DrillWindowTest : public QObject {
     QVERIFY(Control != nullptr);
     QCOMPARE(Control->pos(), Place.topLeft());
     if (qobject_cast<QLabel*>(Control) != nullptr) {
-      QCOMPARE(Control->size(), Control->sizeHint());  // sized to its text
-      if (Place.height() != 0) QCOMPARE(Control->height(), Place.height());
+      QCOMPARE(Control->width(), Control->sizeHint().width());  // fitted to its text
+      QCOMPARE(Control->height(), Place.height());              // whatever the font's line height
     } else {
       QCOMPARE(Control->size(), Place.size());
     }
     QCOMPARE(Control->font().pixelSize(), FontHeight);
-    QCOMPARE(Control->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(Control->font().families(), (QStringList{"Liberation Sans", "Arimo", "Arial"}));
     if (!Color.isEmpty()) QCOMPARE(TextColor(Control).name(), Color);
   }
 
@@ -264,6 +267,7 @@ class DrillWindowTest : public QObject {
              }),
              int(EndedProgram));
     QCOMPARE(Answerer.Texts(), QStringList{"work's over. erasing profile"});
+    QCOMPARE(Answerer.Seen.front().Parent, QStringLiteral("Form2"));
     QCOMPARE(D.Profile(), std::string("<none>"));
     QVERIFY(!D.W->Form2.isVisible());
   }
@@ -312,6 +316,7 @@ class DrillWindowTest : public QObject {
     QCOMPARE(Box.Buttons, (QStringList{"&Yes", "&No", "Cancel"}));
     QCOMPARE(Box.DefaultButton, QStringLiteral("&Yes"));
     QVERIFY(Box.Centred);
+    QCOMPARE(Box.Parent, QStringLiteral("Form2"));
   }
 
   // How the question is answered, and what it does to the run and the profile.
@@ -336,6 +341,7 @@ class DrillWindowTest : public QObject {
     D.Key(Qt::Key_Return);
     const QString Next = D.W->Question()->text();
     D.Type("abc");
+    D.Key(Qt::Key_Left);
     TBoxAnswerer Answerer({Answer});
     const int Result =
         RunInEventLoop([&] { QTest::mouseClick(D.W->ExitButton(), Qt::LeftButton); });
@@ -344,9 +350,12 @@ class DrillWindowTest : public QObject {
     const std::string Saved = Asked == "cat" ? "\x06\x07" : "\x07\x06";
     QCOMPARE(D.Profile(), Saves ? Saved : std::string("\x07\x07"));
     QCOMPARE(D.W->Form2.isVisible(), !Ends);
-    if (!Ends) {  // the drill goes on where it stood
+    if (!Ends) {  // the drill goes on where it stood, typing into the answer box
       QCOMPARE(D.W->Question()->text(), Next);
       QCOMPARE(D.W->AnswerBox()->text(), QStringLiteral("abc"));
+      QCOMPARE(D.W->Form2.focusWidget(), D.W->AnswerBox());
+      QCOMPARE(D.W->AnswerBox()->cursorPosition(), 2);
+      QVERIFY(!D.W->AnswerBox()->hasSelectedText());
     }
   }
 
@@ -364,7 +373,8 @@ class DrillWindowTest : public QObject {
              int(StillRunning));
     QCOMPARE(Answerer.Texts(), (QStringList{"Exiting. Write your result?", "File not found."}));
     QCOMPARE(Answerer.Seen[1].Icon, QMessageBox::Critical);
-    QCOMPARE(Answerer.Seen[1].Title, QApplication::applicationName());
+    QCOMPARE(Answerer.Seen[1].Title, ApplicationTitle());
+    QCOMPARE(Answerer.Seen[1].Parent, QStringLiteral("Form2"));
     QVERIFY(W.Form2.isVisible());
     // The user may try Exit again.
     QCOMPARE(RunInEventLoop([&] { QTest::mouseClick(W.ExitButton(), Qt::LeftButton); }),
@@ -454,6 +464,43 @@ class DrillWindowTest : public QObject {
     QCOMPARE(Result, int(EndedProgram));
     QCOMPARE(Answerer.Seen.size(), 0);
     QCOMPARE(D.Profile(), std::string("\x07\x07"));
+  }
+
+  // The key that types "&" in the US layout, Shift with the 7 of the digit row,
+  // closes the disguise in any layout; Russian makes it "?". The key code is X11's
+  // and Wayland's; offscreen and elsewhere there is none, and "&" itself counts.
+  void shiftSevenClosesTheDisguise_data() {
+    QTest::addColumn<int>("Key");
+    QTest::addColumn<int>("Modifiers");
+    QTest::addColumn<int>("KeyCode");
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<bool>("Closes");
+    const int Shift = Qt::ShiftModifier;
+    QTest::newRow("US layout") << int(Qt::Key_Ampersand) << Shift << 16 << "&" << true;
+    QTest::newRow("Russian layout") << int(Qt::Key_Question) << Shift << 16 << "?" << true;
+    QTest::newRow("& without a key code") << int(Qt::Key_Ampersand) << Shift << 0 << "&" << true;
+    QTest::newRow("7 without Shift") << int(Qt::Key_7) << 0 << 16 << "7" << false;
+    QTest::newRow("? of another key") << int(Qt::Key_Question) << Shift << 61 << "?" << false;
+    QTest::newRow("Ctrl+Shift+7") << int(Qt::Key_Ampersand) << (Shift | int(Qt::ControlModifier))
+                                  << 16 << "" << false;
+  }
+  void shiftSevenClosesTheDisguise() {
+    QFETCH(int, Key);
+    QFETCH(int, Modifiers);
+    QFETCH(int, KeyCode);
+    QFETCH(QString, Text);
+    QFETCH(bool, Closes);
+    TDrill D("one_uno\r\n", "\x07");
+    const QString Asked = D.W->Question()->text();
+    D.Type(" ");
+    QVERIFY(State.DisguiseOn);
+    QKeyEvent Press(QEvent::KeyPress, Key, Qt::KeyboardModifiers(Modifiers),
+                    static_cast<quint32>(KeyCode), 0, 0, Text);
+    QApplication::sendEvent(D.W->ExitButton(), &Press);
+    QCOMPARE(!State.DisguiseOn, Closes);
+    QCOMPARE(D.W->Question()->text(), Closes ? Asked : QStringLiteral("state: ON"));
+    QCOMPARE(D.W->Form2.focusWidget(), Closes ? static_cast<QWidget*>(D.W->AnswerBox())
+                                              : static_cast<QWidget*>(D.W->ExitButton()));
   }
 
   // "&" without the disguise brings back the texts of the last one: none yet.
@@ -556,5 +603,5 @@ class DrillWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(DrillWindowTest)
+WORDSTRIP_UI_TEST_MAIN(DrillWindowTest)
 #include "drill_window_test.moc"

@@ -29,19 +29,20 @@ class SetupWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { SetUpApplication(); }
-
   void windowLooksAsLaidOut() {
     TWindows W;
     QCOMPARE(W.Form1.windowTitle(), QStringLiteral(" "));
     QCOMPARE(W.Form1.pos(), QPoint(255, 203));
     QCOMPARE(W.Form1.size(), QSize(289, 94));
     QCOMPARE(W.Form1.minimumSize(), W.Form1.maximumSize());  // not resizable
-    QVERIFY(W.Form1.windowFlags().testFlag(Qt::Tool));
+    // An ordinary window, which taskbars list, with a close box only.
+    QCOMPARE(W.Form1.windowType(), Qt::Window);
+    QVERIFY(W.Form1.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(W.Form1.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!W.Form1.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!W.Form1.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(W.Form1.font().pixelSize(), 11);
-    QCOMPARE(W.Form1.font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(W.Form1.font().families(), (QStringList{"Liberation Sans", "Arimo", "Arial"}));
     QVERIFY(!W.Form2.isVisible());  // the drill window waits, hidden
   }
 
@@ -72,9 +73,10 @@ class SetupWindowTest : public QObject {
     QString Text;
     if (auto* Label = qobject_cast<QLabel*>(Control)) {
       Text = Label->text();
-      // A label sizes itself to its text; its left edge and top stay.
+      // A label's width follows its text; its left edge, top and height stay.
       QCOMPARE(Control->pos(), Place.topLeft());
-      QCOMPARE(Control->size(), Label->sizeHint());
+      QCOMPARE(Control->width(), Label->sizeHint().width());
+      QCOMPARE(Control->height(), Place.height());
     } else {
       QCOMPARE(Control->geometry(), Place);
       if (auto* Button = qobject_cast<QAbstractButton*>(Control)) Text = Button->text();
@@ -142,7 +144,8 @@ class SetupWindowTest : public QObject {
     const TBoxSeen& Box = Answerer.Seen.front();
     QCOMPARE(Box.Text, QStringLiteral("visit     https://wordstrip.example.org     and You'll get "
                                       "more..."));
-    QCOMPARE(Box.Title, QApplication::applicationName());
+    QCOMPARE(Box.Title, ApplicationTitle());
+    QCOMPARE(Box.Parent, QStringLiteral("Form1"));
     QCOMPARE(Box.Icon, QMessageBox::NoIcon);
     QCOMPARE(Box.Buttons, QStringList{"OK"});
     QCOMPARE(Box.DefaultButton, QStringLiteral("OK"));
@@ -208,6 +211,7 @@ class SetupWindowTest : public QObject {
       QTest::keyClick(Run, Qt::Key(Key));
 
     QCOMPARE(Answerer.Texts(), QStringList{"Profile file not found; created new one.."});
+    QCOMPARE(Answerer.Seen.front().Parent, QStringLiteral("Form1"));
     QCOMPARE(Dir.Read("vorn"), std::string("\x07"));
     QVERIFY(!W.Form1.isVisible());
     QVERIFY(W.Form2.isVisible());
@@ -272,7 +276,8 @@ class SetupWindowTest : public QObject {
     QCOMPARE(Boxes.size(), 1);
     QCOMPARE(Boxes.front().Text, QStringLiteral("File access denied."));
     QCOMPARE(Boxes.front().Icon, QMessageBox::Critical);
-    QCOMPARE(Boxes.front().Title, QApplication::applicationName());
+    QCOMPARE(Boxes.front().Title, ApplicationTitle());
+    QCOMPARE(Boxes.front().Parent, QStringLiteral("Form1"));
     QCOMPARE(Boxes.front().Buttons, QStringList{"OK"});
     QVERIFY(Boxes.front().Centred);
     QVERIFY(W.Form1.isVisible());
@@ -329,10 +334,16 @@ class SetupWindowTest : public QObject {
     QCOMPARE(ApplicationTitle(ProgramFile), Title);
   }
 
-  void applicationTitleComesFromTheProgramFile() {
-    QCOMPARE(QApplication::applicationName(), QStringLiteral("setup_window_tests"));
+  // The boxes' caption comes from the program file; desktops know the windows as
+  // wordstrip's whatever that file is called.
+  void applicationTitleAndDesktopName() {
+    QCOMPARE(ApplicationTitle(), QStringLiteral("setup_window_tests"));
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("wordstrip"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("wordstrip"));
+    QCOMPARE(qgetenv("RESOURCE_NAME"), QByteArray("wordstrip"));
+    QVERIFY(!QGuiApplication::desktopSettingsAware());
   }
 };
 
-QTEST_MAIN(SetupWindowTest)
+WORDSTRIP_UI_TEST_MAIN(SetupWindowTest)
 #include "setup_window_test.moc"

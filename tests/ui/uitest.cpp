@@ -4,10 +4,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <algorithm>
 
@@ -50,6 +57,7 @@ void TBoxAnswerer::Poll() {
   }
   const QPoint Offset = Box->frameGeometry().center() - Box->screen()->availableGeometry().center();
   Seen1.Centred = Offset.manhattanLength() <= 1;  // odd sizes round either way
+  if (Box->parentWidget() != nullptr) Seen1.Parent = Box->parentWidget()->objectName();
   Seen << Seen1;
 
   const QString Answer = Pending.isEmpty() ? QStringLiteral("<Escape>") : Pending.takeFirst();
@@ -115,4 +123,46 @@ void TypeText(QWidget* Widget, const QString& Text) {
 QColor TextColor(const QWidget* Widget) {
   const bool IsEdit = qobject_cast<const QLineEdit*>(Widget) != nullptr;
   return Widget->palette().color(IsEdit ? QPalette::Text : QPalette::WindowText);
+}
+
+int TextRoom(const QWidget* Control, const QWidget* Until) {
+  const QStyle* Style = Control->style();
+  QRect Room;  // in the parent's coordinates
+  if (const auto* Radio = qobject_cast<const QRadioButton*>(Control)) {
+    QStyleOptionButton Option;
+    Option.initFrom(Radio);
+    Option.text = Radio->text();
+    Room = Style->subElementRect(QStyle::SE_RadioButtonContents, &Option, Radio);
+  } else if (const auto* Button = qobject_cast<const QPushButton*>(Control)) {
+    QStyleOptionButton Option;
+    Option.initFrom(Button);
+    const int Margins = Style->pixelMetric(QStyle::PM_ButtonMargin, &Option, Button) +
+                        2 * Style->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, Button);
+    Room = Button->rect().adjusted(0, 0, -Margins, 0);
+  } else if (const auto* Edit = qobject_cast<const QLineEdit*>(Control)) {
+    QStyleOptionFrame Option;
+    Option.initFrom(Edit);
+    Option.lineWidth = Style->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, Edit);
+    constexpr int LineEditMargin = 2;  // QLineEdit's own gap on either side of its text
+    Room = Style->subElementRect(QStyle::SE_LineEditContents, &Option, Edit)
+               .marginsRemoved(Edit->textMargins())
+               .adjusted(LineEditMargin, 0, -LineEditMargin, 0);
+  } else if (const auto* Group = qobject_cast<const QGroupBox*>(Control)) {
+    QStyleOptionGroupBox Option;
+    Option.initFrom(Group);
+    Option.text = Group->title();
+    Option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect Title =
+        Style->subControlRect(QStyle::CC_GroupBox, &Option, QStyle::SC_GroupBoxLabel, Group);
+    Room = QRect(Title.left(), 0, Group->width() - 2 * Title.left(), 1);
+  } else {
+    Room = QRect(0, 0, Control->parentWidget()->width() - Control->x(), 1);
+  }
+  Room.translate(Control->pos());
+  if (Until != nullptr) Room.setRight(std::min(Room.right(), Until->x() - 1));
+  return Room.width();
+}
+
+int TextWidth(const QWidget* Control, const QString& Text) {
+  return QFontMetrics(Control->font()).horizontalAdvance(Text);
 }

@@ -5,12 +5,14 @@
 // an answerer for the modal boxes that commands open, and a way to run a command
 // inside the event loop to see whether it ended the program.
 
+#include <QApplication>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "tests/support/support.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/host.h"
 
 class QLabel;
 class QLineEdit;
@@ -32,6 +35,7 @@ struct TBoxSeen {
   QStringList Buttons;  // from left to right
   QString DefaultButton;
   bool Centred = false;  // in the middle of its screen
+  QString Parent;        // object name of the window the box belongs to
 };
 
 // Answers the modal boxes that appear, one answer each in turn: the text of a
@@ -81,6 +85,26 @@ class TWindows {
   QList<TBoxSeen> Run(const std::string& WordList, const std::string& Profile,
                       QStringList Answers = {});
 };
+
+// A test binary's main(): the application object made as the program makes it.
+#define WORDSTRIP_UI_TEST_MAIN(TestObject)  \
+  int main(int argc, char* argv[]) {        \
+    PrepareDesktop();                       \
+    QApplication Application(argc, argv);   \
+    SetUpApplication();                     \
+    TestObject Test;                        \
+    QTEST_SET_MAIN_SOURCE_PATH              \
+    return QTest::qExec(&Test, argc, argv); \
+  }
+
+// Pixels that a control's text may fill, as its style lays it out: a radio
+// button's room beside its indicator, a push button's between its margins, an
+// edit box's inside its frame, a group box's title, or a label's from its left
+// edge to the window's right edge. The room ends earlier where the control Until
+// starts (a control on top of it, or the next one on its line).
+int TextRoom(const QWidget* Control, const QWidget* Until = nullptr);
+// Pixels that Text takes in the control's font.
+int TextWidth(const QWidget* Control, const QString& Text);
 
 // Types text into a widget one character at a time, Cyrillic included.
 void TypeText(QWidget* Widget, const QString& Text);
