@@ -298,7 +298,8 @@ void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t 
     Check.Close();
   }
   const std::string Folder = FolderPart(Target.Name);
-  TFile Dir(Folder.empty() ? "." : Folder, O_RDONLY | O_DIRECTORY);
+  TFile Dir(Folder.empty() ? "." : Folder.size() == 1 ? Folder : Folder.substr(0, Folder.size() - 1),
+            O_RDONLY | O_DIRECTORY);
   std::string Temp;  // the temporary file's name, once it has one
   std::optional<TFile> File;
   try {

@@ -123,6 +123,13 @@ std::optional<std::string> Read(const std::string& Name) {
 
 void Remove(const std::string& Name) { ::unlink(Path(Name).c_str()); }
 
+int TemporaryFiles() {
+  int Count = 0;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder().Path()))
+    if (Entry.path().filename().string().rfind(TempPrefix, 0) == 0) ++Count;
+  return Count;
+}
+
 }  // namespace scratch
 
 TFuzzFileOps::TFuzzFileOps(std::size_t ReadChunk, int FailAt, int Errno) {
