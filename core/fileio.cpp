@@ -146,10 +146,10 @@ void WriteInPlace(const std::string& Name, const void* Data, std::size_t Size, i
 
 }  // namespace
 
-const TFileOps SystemFileOps = {
-    SystemOpen, SystemOpenat, ::read,   ::write,  ::pwrite, ::fsync,     ::rename,
-    SystemRenameat2, ::link,  ::linkat, ::close,  ::unlink, ::lstat,     ::stat,
-    ::fstat,    ::fchmod,     ::fchown, ::ftruncate, ::realpath};
+const TFileOps SystemFileOps = {SystemOpen, SystemOpenat, ::read,          ::write,   ::pwrite,
+                                ::fsync,    ::rename,     SystemRenameat2, ::link,    ::linkat,
+                                ::close,    ::unlink,     ::lstat,         ::stat,    ::fstat,
+                                ::fchmod,   ::fchown,     ::ftruncate,     ::realpath};
 TFileOps FileOps = SystemFileOps;
 
 EFileError::EFileError(int Code) : std::runtime_error(TextFor(Code)), ErrorCode(Code) {}
@@ -275,7 +275,8 @@ bool RenameWithoutReplacing(const std::string& From, const std::string& To) {
 }
 
 bool SameFile(const std::string& A, const std::string& B) {
-  struct stat First {}, Second {};
+  struct stat First {
+  }, Second{};
   for (const auto& [Name, Status] : {std::pair{&A, &First}, std::pair{&B, &Second}}) {
     if (FileOps.Stat(Name->c_str(), Status) != 0) {
       if (errno == ENOENT || errno == ENOTDIR) return false;
@@ -298,7 +299,9 @@ void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t 
     Check.Close();
   }
   const std::string Folder = FolderPart(Target.Name);
-  TFile Dir(Folder.empty() ? "." : Folder.size() == 1 ? Folder : Folder.substr(0, Folder.size() - 1),
+  TFile Dir(Folder.empty()       ? "."
+            : Folder.size() == 1 ? Folder
+                                 : Folder.substr(0, Folder.size() - 1),
             O_RDONLY | O_DIRECTORY);
   std::string Temp;  // the temporary file's name, once it has one
   std::optional<TFile> File;

@@ -63,8 +63,8 @@ struct TPassing<TResult (*)(TArgs...)> {
   }
 };
 template <auto Entry>
-constexpr auto Passing = TPassing<std::remove_cvref_t<decltype(SystemFileOps.*Entry)>>::template
-    Call<Entry>;
+constexpr auto Passing =
+    TPassing<std::remove_cvref_t<decltype(SystemFileOps.*Entry)>>::template Call<Entry>;
 
 ssize_t FuzzRead(int Fd, void* Buffer, std::size_t Count) {
   return Strikes() ? -1 : SystemFileOps.Read(Fd, Buffer, std::min(Count, Fault.ReadChunk));
@@ -134,15 +134,24 @@ int TemporaryFiles() {
 
 TFuzzFileOps::TFuzzFileOps(std::size_t ReadChunk, int FailAt, int Errno) {
   Fault = TFaultState{std::max<std::size_t>(ReadChunk, 1), FailAt, Errno, 0, false};
-  FileOps = TFileOps{Passing<&TFileOps::Open>,      Passing<&TFileOps::Openat>,
-                     FuzzRead,                       Passing<&TFileOps::Write>,
-                     Passing<&TFileOps::Pwrite>,     Passing<&TFileOps::Fsync>,
-                     Passing<&TFileOps::Rename>,     Passing<&TFileOps::Renameat2>,
-                     Passing<&TFileOps::Link>,       Passing<&TFileOps::Linkat>,
-                     FuzzClose,                      Passing<&TFileOps::Unlink>,
-                     Passing<&TFileOps::Lstat>,      Passing<&TFileOps::Stat>,
-                     Passing<&TFileOps::Fstat>,      Passing<&TFileOps::Fchmod>,
-                     Passing<&TFileOps::Fchown>,     Passing<&TFileOps::Ftruncate>,
+  FileOps = TFileOps{Passing<&TFileOps::Open>,
+                     Passing<&TFileOps::Openat>,
+                     FuzzRead,
+                     Passing<&TFileOps::Write>,
+                     Passing<&TFileOps::Pwrite>,
+                     Passing<&TFileOps::Fsync>,
+                     Passing<&TFileOps::Rename>,
+                     Passing<&TFileOps::Renameat2>,
+                     Passing<&TFileOps::Link>,
+                     Passing<&TFileOps::Linkat>,
+                     FuzzClose,
+                     Passing<&TFileOps::Unlink>,
+                     Passing<&TFileOps::Lstat>,
+                     Passing<&TFileOps::Stat>,
+                     Passing<&TFileOps::Fstat>,
+                     Passing<&TFileOps::Fchmod>,
+                     Passing<&TFileOps::Fchown>,
+                     Passing<&TFileOps::Ftruncate>,
                      Passing<&TFileOps::Realpath>};
 }
 

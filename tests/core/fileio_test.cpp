@@ -182,9 +182,8 @@ TEST_F(AtomicWrite, LeavesEveryOtherFileAsItWas) {
   EXPECT_EQ(Dir.Read(".wordstrip-Ab3dEf"), "left by a crash");
   EXPECT_EQ(Dir.Read("elsewhere"), "precious");
   EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path() / "vorn.tmp.link"));
-  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{".tmp", ".wordstrip-Ab3dEf", "elsewhere",
-                                                   "vorn", "vorn.fifo", "vorn.tmp",
-                                                   "vorn.tmp.link"}));
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{".tmp", ".wordstrip-Ab3dEf", "elsewhere", "vorn",
+                                                   "vorn.fifo", "vorn.tmp", "vorn.tmp.link"}));
 }
 
 // Each name this save tries is first made to exist, as if another copy of the program

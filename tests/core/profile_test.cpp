@@ -169,7 +169,8 @@ TEST_F(ProfileTest, WrongLengthBackupWithoutTheNoReplaceFlag) {
   EXPECT_EQ(F.Dir.Read("vorn.bak"), "older backup");
   EXPECT_EQ(F.Dir.Read("vorn.bak.1"), "\x03");
   EXPECT_EQ(F.ProfileBytes(), Sevens3);
-  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "vorn.bak", "vorn.bak.1", "words.txt"}));
+  EXPECT_EQ(F.Dir.Names(),
+            (std::vector<std::string>{"vorn", "vorn.bak", "vorn.bak.1", "words.txt"}));
 }
 
 TEST_F(ProfileTest, WrongLengthKeepsTheBackupWhenTheNewProfileCannotBeWritten) {

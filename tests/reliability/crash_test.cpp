@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -329,8 +329,11 @@ INSTANTIATE_TEST_SUITE_P(EveryWrite, Crash, ::testing::ValuesIn(CrashScenarios()
 // a FIFO among them included (opening it would hang).
 TEST(UserFiles, SavesNeverTouchThem) {
   TTempDir Dir;
-  WriteFolder(Dir, {{"words.txt", WordList()}, {"vorn", OldScores()}, {"elsewhere", "keep"},
-                    {".tmp", "mine"}, {".wordstrip-Xy12Zw", "left by a crash"}});
+  WriteFolder(Dir, {{"words.txt", WordList()},
+                    {"vorn", OldScores()},
+                    {"elsewhere", "keep"},
+                    {".tmp", "mine"},
+                    {".wordstrip-Xy12Zw", "left by a crash"}});
   ASSERT_EQ(symlink("elsewhere", Dir.File("vorn.tmp").c_str()), 0);
   ASSERT_EQ(mkfifo(Dir.File("vorn.tmp2").c_str(), 0600), 0);
   const TFolder Before = ReadFolder(Dir);
@@ -341,7 +344,8 @@ TEST(UserFiles, SavesNeverTouchThem) {
         LoadWords(Dir.Path().string());
         if (!LoadProfile(TModeButton::RadioButton1, Dir.File("vorn"))) return 1;
         for (int Round = 1; Round <= 2; ++Round) {
-          for (int I = 1; I <= MaxEntries; ++I) State.Items[I].Score = static_cast<std::uint8_t>(Round);
+          for (int I = 1; I <= MaxEntries; ++I)
+            State.Items[I].Score = static_cast<std::uint8_t>(Round);
           SaveProfile(true);
         }
         return Dir.Read("vorn") == std::string(MaxEntries, '\x02') ? 0 : 2;

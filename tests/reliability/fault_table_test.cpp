@@ -36,21 +36,20 @@ const std::string SavedScores = "\x02\x00\x06"s;
 // the folder, written, synced, given a fresh name, renamed over the profile, then the
 // folder synced so that the rename itself is durable.
 const std::vector<std::string> NewFileSteps = {
-    "Lstat vorn",    "Open .",  "Openat <temp>", "Write <temp>", "Fsync <temp>", "Linkat <temp> <temp>",
-    "Close <temp>", "Rename <temp> vorn", "Fsync .", "Close .",
+    "Lstat vorn",           "Open .",       "Openat <temp>",      "Write <temp>", "Fsync <temp>",
+    "Linkat <temp> <temp>", "Close <temp>", "Rename <temp> vorn", "Fsync .",      "Close .",
 };
 // Replacing a profile: first whether the user may write it, and the new file takes
 // its owner and permission bits.
 const std::vector<std::string> ReplaceSteps = {
-    "Lstat vorn",   "Open vorn",     "Fstat vorn",   "Close vorn",
-    "Open .",       "Openat <temp>", "Write <temp>", "Fchown <temp>",
-    "Fchmod <temp>", "Fsync <temp>", "Linkat <temp> <temp>", "Close <temp>",
-    "Rename <temp> vorn", "Fsync .", "Close .",
+    "Lstat vorn",           "Open vorn",    "Fstat vorn",         "Close vorn",    "Open .",
+    "Openat <temp>",        "Write <temp>", "Fchown <temp>",      "Fchmod <temp>", "Fsync <temp>",
+    "Linkat <temp> <temp>", "Close <temp>", "Rename <temp> vorn", "Fsync .",       "Close .",
 };
 // Reading a profile that is there: first whether it is the word list itself.
 const std::vector<std::string> ReadSteps = {
-    "Lstat vorn", "Stat vorn",  "Stat words.txt", "Open vorn",
-    "Fstat vorn", "Read vorn",  "Read vorn",      "Close vorn",
+    "Lstat vorn", "Stat vorn", "Stat words.txt", "Open vorn",
+    "Fstat vorn", "Read vorn", "Read vorn",      "Close vorn",
 };
 
 std::vector<std::string> Join(std::vector<std::string> Head, const std::vector<std::string>& Tail) {
@@ -235,8 +234,8 @@ std::string TextFor(int Errno) {
 // rename gets the other way, an owner that cannot be kept is left, and a folder that
 // refuses the temporary file gets the profile rewritten in place where there is one.
 bool IsHarmless(const TScenario& Scenario, TOp Op, int Errno) {
-  return (Errno == EINTR && (Op == TOp::Open || Op == TOp::Openat || Op == TOp::Read ||
-                             Op == TOp::Write)) ||
+  return (Errno == EINTR &&
+          (Op == TOp::Open || Op == TOp::Openat || Op == TOp::Read || Op == TOp::Write)) ||
          (Errno == TSeam::ShortTransfer && Op == TOp::Read) ||
          (Errno == EEXIST && Op == TOp::Linkat) || (Errno == EOPNOTSUPP && Op == TOp::Openat) ||
          (Errno == EINVAL && Op == TOp::Renameat2) || (Errno == EPERM && Op == TOp::Fchown) ||

@@ -46,7 +46,8 @@ std::string Shown(const std::string& Name) {
   }
   const auto Slash = Result.rfind('/');
   const std::size_t Base = Slash == std::string::npos ? 0 : Slash + 1;
-  if (Result.compare(Base, TempPrefix.size(), TempPrefix) == 0) Result.replace(Base, std::string::npos, "<temp>");
+  if (Result.compare(Base, TempPrefix.size(), TempPrefix) == 0)
+    Result.replace(Base, std::string::npos, "<temp>");
   return Result;
 }
 
@@ -184,7 +185,9 @@ int SeamFstat(int Fd, struct stat* Status) {
   return Pass<TOp::Fstat, &TFileOps::Fstat>(ShownFd(Fd), Fd, Status);
 }
 
-int SeamFchmod(int Fd, mode_t Mode) { return Pass<TOp::Fchmod, &TFileOps::Fchmod>(ShownFd(Fd), Fd, Mode); }
+int SeamFchmod(int Fd, mode_t Mode) {
+  return Pass<TOp::Fchmod, &TFileOps::Fchmod>(ShownFd(Fd), Fd, Mode);
+}
 
 int SeamFchown(int Fd, uid_t Owner, gid_t Group) {
   return Pass<TOp::Fchown, &TFileOps::Fchown>(ShownFd(Fd), Fd, Owner, Group);
@@ -205,9 +208,9 @@ TSeam::TSeam(std::string Folder) {
   S = TSeamState{};
   S.Live = true;
   S.Folder = std::move(Folder);
-  FileOps = TFileOps{SeamOpen,   SeamOpenat, SeamRead,      SeamWrite,     SeamPwrite,
-                     SeamFsync,  SeamRename, SeamRenameat2, SeamLink,      SeamLinkat,
-                     SeamClose,  SeamUnlink, SeamLstat,     SeamStat,      SeamFstat,
+  FileOps = TFileOps{SeamOpen,   SeamOpenat, SeamRead,      SeamWrite,   SeamPwrite,
+                     SeamFsync,  SeamRename, SeamRenameat2, SeamLink,    SeamLinkat,
+                     SeamClose,  SeamUnlink, SeamLstat,     SeamStat,    SeamFstat,
                      SeamFchmod, SeamFchown, SeamFtruncate, SeamRealpath};
 }
 

@@ -68,8 +68,9 @@ TSnapshot Snapshot(const fs::path& Root) {
       Files[Name] = "dir " + Octal(Status.st_mode) + Owner;
     } else if (S_ISREG(Status.st_mode)) {
       std::ifstream In(It->path(), std::ios::binary);
-      Files[Name] = Octal(Status.st_mode) + Owner +
-                    std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+      Files[Name] =
+          Octal(Status.st_mode) + Owner +
+          std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     } else {
       Files[Name] = "other";
     }
@@ -239,15 +240,13 @@ const TCase Cases[] = {
        Files["notes.txt.bak.2"] = "0644 65534 \x01\x02";
      }},
     {"ProfileIsTheWordList", "words.txt", "words.txt", nullptr, nullptr, true,
-     "run: error box \"Profile is the database file.\", the setup window stays",
-     [](TSnapshot&) {}},
+     "run: error box \"Profile is the database file.\", the setup window stays", [](TSnapshot&) {}},
     {"ProfileLinksToTheWordList", "words.txt", "vorn",
      [](const fs::path& Home) { Link("words.txt", Home / "vorn"); }, nullptr, true,
-     "run: error box \"Profile is the database file.\", the setup window stays",
-     [](TSnapshot&) {}},
+     "run: error box \"Profile is the database file.\", the setup window stays", [](TSnapshot&) {}},
     {"ProfileIsAHardLinkOfTheWordList", "words.txt", "vorn",
-     [](const fs::path& Home) { fs::create_hard_link(Home / "words.txt", Home / "vorn"); },
-     nullptr, true, "run: error box \"Profile is the database file.\", the setup window stays",
+     [](const fs::path& Home) { fs::create_hard_link(Home / "words.txt", Home / "vorn"); }, nullptr,
+     true, "run: error box \"Profile is the database file.\", the setup window stays",
      [](TSnapshot&) {}},
     {"UsersTmpFilesUntouched", "words.txt", "vorn",
      [](const fs::path& Home) {
@@ -255,16 +254,15 @@ const TCase Cases[] = {
        Put(Home / "vorn.tmp", "the user's own");
        Put(Home / ".tmp", "read-only, the user's", 0444);
      },
-     nullptr, true, Drill + Saved,
-     [](TSnapshot& Files) { Files["vorn"] = "0644 65534 " + Twos3; }},
+     nullptr, true, Drill + Saved, [](TSnapshot& Files) { Files["vorn"] = "0644 65534 " + Twos3; }},
     {"EmptyProfileNameLeavesDotTmp", "words.txt", "",
      [](const fs::path& Home) { Put(Home / ".tmp", "the user's"); }, nullptr, true,
      "Profile file not found; created new one.. | run: error box \"File not found.\", the setup "
      "window stays",
      [](TSnapshot&) {}},
     {"LongestProfileNameSaves", "words.txt", std::string(NAME_MAX, 'p'),
-     [](const fs::path& Home) { Put(Home / std::string(NAME_MAX, 'p'), "\x05\x05\x05"); },
-     nullptr, true, Drill + Saved,
+     [](const fs::path& Home) { Put(Home / std::string(NAME_MAX, 'p'), "\x05\x05\x05"); }, nullptr,
+     true, Drill + Saved,
      [](TSnapshot& Files) { Files[std::string(NAME_MAX, 'p')] = "0644 65534 " + Twos3; }},
     {"FolderNotWritableProfileWritable", "shared/words.txt", "shared/vorn",
      [](const fs::path& Home) {
@@ -386,9 +384,11 @@ TEST(TwoCopies, SavingAtOnceLeaveExactlyOneOfTheirProfiles) {
       ResetState();
       if (!LoadWordList(Dir.File(WordList))) return 1;
       State.ProfileName = Profile;  // as if each had loaded it when it matched
-      for (int I = 1; I <= State.EntryCount; ++I) State.Items[I] = TItem{7, static_cast<std::uint8_t>(I)};
+      for (int I = 1; I <= State.EntryCount; ++I)
+        State.Items[I] = TItem{7, static_cast<std::uint8_t>(I)};
       for (int Round = 0; Round < Rounds; ++Round) {
-        for (int I = 1; I <= State.EntryCount; ++I) State.Items[I].Score = static_cast<std::uint8_t>(Score);
+        for (int I = 1; I <= State.EntryCount; ++I)
+          State.Items[I].Score = static_cast<std::uint8_t>(Score);
         try {
           SaveProfile(true);
         } catch (const EFileError&) {
@@ -403,8 +403,8 @@ TEST(TwoCopies, SavingAtOnceLeaveExactlyOneOfTheirProfiles) {
   const std::set<std::string> Allowed = {"\x07\x07\x07", Three, Four};
 
   std::vector<pid_t> Children;
-  for (const auto& Work : {std::function<int()>(Copy("three.txt", 1)),
-                           std::function<int()>(Copy("four.txt", 2))}) {
+  for (const auto& Work :
+       {std::function<int()>(Copy("three.txt", 1)), std::function<int()>(Copy("four.txt", 2))}) {
     const pid_t Child = fork();
     ASSERT_GE(Child, 0);
     if (Child == 0) _exit(Work());
@@ -435,8 +435,8 @@ TEST(TwoCopies, SavingAtOnceLeaveExactlyOneOfTheirProfiles) {
   const std::string Last = Dir.Read("vorn");
   EXPECT_TRUE(Last == Three || Last == Four);
   EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"four.txt", "three.txt", "vorn"}));
-  std::cout << Reads << " reads while two copies saved " << Rounds << " times each; distinct contents seen: "
-            << Seen.size() << "\n";
+  std::cout << Reads << " reads while two copies saved " << Rounds
+            << " times each; distinct contents seen: " << Seen.size() << "\n";
 }
 
 }  // namespace

@@ -136,8 +136,8 @@ struct TPlain<TResult (*)(TArgs...)> {
 };
 
 template <TFileOp Op, auto Entry>
-constexpr auto Plain = TPlain<std::remove_cvref_t<decltype(SystemFileOps.*Entry)>>::template
-    Call<Op, Entry>;
+constexpr auto Plain =
+    TPlain<std::remove_cvref_t<decltype(SystemFileOps.*Entry)>>::template Call<Op, Entry>;
 
 ssize_t FaultyRead(int Fd, void* Buffer, std::size_t Count) {
   if (Strikes(TFileOp::Read)) {

@@ -72,9 +72,9 @@ enum class TFileOp {
   Realpath
 };
 inline constexpr TFileOp AllFileOps[] = {
-    TFileOp::Open,  TFileOp::Openat, TFileOp::Read,      TFileOp::Write,    TFileOp::Pwrite,
-    TFileOp::Fsync, TFileOp::Rename, TFileOp::Renameat2, TFileOp::Link,     TFileOp::Linkat,
-    TFileOp::Close, TFileOp::Unlink, TFileOp::Lstat,     TFileOp::Stat,     TFileOp::Fstat,
+    TFileOp::Open,   TFileOp::Openat, TFileOp::Read,      TFileOp::Write,   TFileOp::Pwrite,
+    TFileOp::Fsync,  TFileOp::Rename, TFileOp::Renameat2, TFileOp::Link,    TFileOp::Linkat,
+    TFileOp::Close,  TFileOp::Unlink, TFileOp::Lstat,     TFileOp::Stat,    TFileOp::Fstat,
     TFileOp::Fchmod, TFileOp::Fchown, TFileOp::Ftruncate, TFileOp::Realpath};
 const char* FileOpName(TFileOp Op);
 
