@@ -299,18 +299,19 @@ void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t 
     Check.Close();
   }
   const std::string Folder = FolderPart(Target.Name);
-  TFile Dir(Folder.empty()       ? "."
-            : Folder.size() == 1 ? Folder
-                                 : Folder.substr(0, Folder.size() - 1),
-            O_RDONLY | O_DIRECTORY);
-  std::string Temp;  // the temporary file's name, once it has one
+  const std::string FolderName = Folder.empty()       ? "."
+                                 : Folder.size() == 1 ? Folder
+                                                      : Folder.substr(0, Folder.size() - 1);
+  std::optional<TFile> Dir;
   std::optional<TFile> File;
+  std::string Temp;  // the temporary file's name, once it has one
   try {
+    Dir.emplace(FolderName, O_RDONLY | O_DIRECTORY);
     // Private until it takes the old file's bits.
-    File.emplace(OpenTemporary(Dir.Descriptor(), Folder, Old ? 0600 : 0666, Temp));
+    File.emplace(OpenTemporary(Dir->Descriptor(), Folder, Old ? 0600 : 0666, Temp));
   } catch (const EFileError& Error) {
     if (!Old || !IsFolderRefusal(Error.Code())) throw;
-    Dir.Close();
+    if (Dir) Dir->Close();
     WriteInPlace(Target.Name, Data, Size, Error.Code());
     return;
   }
@@ -323,7 +324,7 @@ void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t 
       if (FileOps.Fchmod(File->Descriptor(), Old->st_mode & 07777) != 0) throw EFileError(errno);
     }
     File->Sync();
-    if (Temp.empty()) Temp = LinkIntoFolder(*File, Dir.Descriptor(), Folder);
+    if (Temp.empty()) Temp = LinkIntoFolder(*File, Dir->Descriptor(), Folder);
     File->Close();
     RenameFile(Temp, Target.Name);
   } catch (const EFileError&) {
@@ -333,6 +334,6 @@ void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t 
   }
   // The new contents are in place; syncing the folder makes the rename survive a
   // power cut. Some filesystems cannot sync a folder and answer EINVAL.
-  Dir.Sync(/*AllowUnsupported=*/true);
-  Dir.Close();
+  Dir->Sync(/*AllowUnsupported=*/true);
+  Dir->Close();
 }

@@ -365,6 +365,25 @@ TEST_F(AtomicWrite, InPlaceFailuresAreReported) {
   }
 }
 
+// Every fresh name taken: the save gives up with a file error instead of looping,
+// and leaves the old file.
+TEST_F(AtomicWrite, GivesUpWhenEveryNameIsTaken) {
+  Dir.Write("vorn", "old");
+  const TFileOpsGuard Guard;
+  FileOps.Linkat = [](int, const char*, int, const char*, int) {
+    errno = EEXIST;
+    return -1;
+  };
+  try {
+    Save("new");
+    FAIL() << "expected EFileError";
+  } catch (const EFileError& Error) {
+    EXPECT_STREQ(Error.what(), "I/O error 17");
+  }
+  EXPECT_EQ(Dir.Read("vorn"), "old");
+  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+}
+
 // Where unnamed files are refused, a fresh name is made exclusively instead, with
 // the same end.
 TEST_F(AtomicWrite, WorksWithoutUnnamedTemporaryFiles) {

@@ -173,6 +173,22 @@ TEST_F(ProfileTest, WrongLengthBackupWithoutTheNoReplaceFlag) {
             (std::vector<std::string>{"vorn", "vorn.bak", "vorn.bak.1", "words.txt"}));
 }
 
+// Every backup name taken (here: the kernel says so for each): a file error, and the
+// profile stays where it was.
+TEST_F(ProfileTest, WrongLengthWithEveryBackupNameTakenIsAFileError) {
+  F.Dir.Write("words.txt", ThreeEntries);
+  F.Dir.Write("vorn", "\x01\x02");
+  ASSERT_TRUE(LoadWordList(F.WordListPath()));
+  FileOps.Renameat2 = [](int, const char*, int, const char*, unsigned) {
+    errno = EEXIST;
+    return -1;
+  };
+  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, F.ProfilePath()); }),
+            "I/O error 17");
+  EXPECT_EQ(F.Dir.Read("vorn"), "\x01\x02");
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
+}
+
 TEST_F(ProfileTest, WrongLengthKeepsTheBackupWhenTheNewProfileCannotBeWritten) {
   F.Dir.Write("words.txt", ThreeEntries);
   F.Dir.Write("vorn", "\x01\x02");

@@ -228,18 +228,30 @@ std::string TextFor(int Errno) {
   return "?";
 }
 
+struct TRow {
+  int Scenario;
+  TOp Op;
+  int Nth;
+  int Errno;
+  std::size_t Line;  // where in the clean trace the failing call stands
+};
+
 // Faults the command rides over, ending as if nothing had happened: an interrupted
 // call is retried, a read that delivers less is read on, a name taken meanwhile is
 // replaced by another, a filesystem without unnamed files or without the no-replace
 // rename gets the other way, an owner that cannot be kept is left, and a folder that
-// refuses the temporary file gets the profile rewritten in place where there is one.
-bool IsHarmless(const TScenario& Scenario, TOp Op, int Errno) {
+// refuses to be opened or to take the temporary file gets the profile rewritten in
+// place where there is one.
+bool IsHarmless(const TScenario& Scenario, const TRow& Row) {
+  const TOp Op = Row.Op;
+  const int Errno = Row.Errno;
+  const bool OpensTheFolder = Scenario.Trace[Row.Line] == "Open ." || Op == TOp::Openat;
   return (Errno == EINTR &&
           (Op == TOp::Open || Op == TOp::Openat || Op == TOp::Read || Op == TOp::Write)) ||
          (Errno == TSeam::ShortTransfer && Op == TOp::Read) ||
          (Errno == EEXIST && Op == TOp::Linkat) || (Errno == EOPNOTSUPP && Op == TOp::Openat) ||
          (Errno == EINVAL && Op == TOp::Renameat2) || (Errno == EPERM && Op == TOp::Fchown) ||
-         (Errno == EACCES && Op == TOp::Openat && Scenario.Replaces);
+         (Errno == EACCES && OpensTheFolder && Scenario.Replaces);
 }
 
 TOp OpOf(const std::string& Line) {
@@ -286,14 +298,6 @@ std::string Snapshot() {
   }
   return Out.str();
 }
-
-struct TRow {
-  int Scenario;
-  TOp Op;
-  int Nth;
-  int Errno;
-  std::size_t Line;  // where in the clean trace the failing call stands
-};
 
 std::string RowName(const TRow& Row) {
   return std::string(Scenarios()[static_cast<std::size_t>(Row.Scenario)].Name) + "_" +
@@ -386,7 +390,7 @@ TEST_P(FaultTable, StopsWhereItFailedAndKeepsTheProfile) {
   ASSERT_TRUE(Outcome.Fired);
   EXPECT_EQ(Outcome.OpenDescriptors, 0) << "a descriptor leaked";
 
-  if (IsHarmless(Scenario, Row.Op, Row.Errno)) {
+  if (IsHarmless(Scenario, Row)) {
     EXPECT_EQ(Outcome.Error, "");
     EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Scenario.Trace.size()));
     EXPECT_EQ(Outcome.State, RunScenario(Scenario, nullptr).State);

@@ -276,6 +276,14 @@ const TCase Cases[] = {
      },
      true, Drill + Saved + "; [Openat EACCES]",
      [](TSnapshot& Files) { Files["shared/vorn"] = "0640 65534 " + Twos3; }},
+    {"FolderNeitherReadableNorWritable", "locked/words.txt", "locked/vorn",
+     [](const fs::path& Home) {
+       Folder(Home / "locked", 0711, 0);  // the user may only pass through it
+       Put(Home / "locked" / "words.txt", Words3, 0644, 0);
+       Put(Home / "locked" / "vorn", "\x05\x05\x05", 0600);
+     },
+     nullptr, true, Drill + Saved + "; [Open EACCES]",
+     [](TSnapshot& Files) { Files["locked/vorn"] = "0600 65534 " + Twos3; }},
     {"FolderNotWritableProfileOfTheWrongLength", "shared/words.txt", "shared/vorn",
      [](const fs::path& Home) {
        Folder(Home / "shared", 0755, 0);
