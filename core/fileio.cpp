@@ -275,14 +275,15 @@ bool RenameWithoutReplacing(const std::string& From, const std::string& To) {
 }
 
 bool SameFile(const std::string& A, const std::string& B) {
-  struct stat First {
-  }, Second{};
-  for (const auto& [Name, Status] : {std::pair{&A, &First}, std::pair{&B, &Second}}) {
-    if (FileOps.Stat(Name->c_str(), Status) != 0) {
-      if (errno == ENOENT || errno == ENOTDIR) return false;
-      throw EFileError(errno);
-    }
-  }
+  // False for a name that leads nowhere: there is no file to share.
+  const auto Find = [](const std::string& Name, struct stat& Status) {
+    if (FileOps.Stat(Name.c_str(), &Status) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    throw EFileError(errno);
+  };
+  struct stat First {};
+  struct stat Second {};
+  if (!Find(A, First) || !Find(B, Second)) return false;
   return First.st_dev == Second.st_dev && First.st_ino == Second.st_ino;
 }
 

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorTextRow{"ReadPastEnd", EFileError::ReadPastEnd, "Read beyond end of file"},
         TErrorTextRow{"ENOSPC", ENOSPC, "Disk full"}, TErrorTextRow{"EDQUOT", EDQUOT, "Disk full"},
         TErrorTextRow{"ShortWrite", EFileError::ShortWrite, "Disk full"},
+        TErrorTextRow{"ProfileIsWordList", EFileError::ProfileIsWordList,
+                      "Profile is the database file"},
         TErrorTextRow{"EIO", EIO, "I/O error 5"}, TErrorTextRow{"EBUSY", EBUSY, "I/O error 16"},
         TErrorTextRow{"ELOOP", ELOOP, "I/O error 40"}),
     [](const ::testing::TestParamInfo<TErrorTextRow>& Info) { return Info.param.Name; });
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileError, NeverEndsWithAFullStop) {
   // The error box adds the full stop itself.
   for (const int Code : {ENOENT, ENAMETOOLONG, EMFILE, EACCES, EFileError::ReadPastEnd, ENOSPC,
-                         EFileError::ShortWrite, EIO}) {
+                         EFileError::ShortWrite, EFileError::ProfileIsWordList, EIO}) {
     const std::string Text = EFileError(Code).what();
     ASSERT_FALSE(Text.empty());
     EXPECT_NE(Text.back(), '.') << Text;
