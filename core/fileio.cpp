@@ -3,25 +3,153 @@
 #include "core/fileio.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
 int SystemOpen(const char* Path, int Flags, mode_t Mode) { return ::open(Path, Flags, Mode); }
 
-std::string FolderOf(const std::string& Name) {
+int SystemOpenat(int DirFd, const char* Path, int Flags, mode_t Mode) {
+  return ::openat(DirFd, Path, Flags, Mode);
+}
+
+int SystemRenameat2(int FromDir, const char* From, int ToDir, const char* To, unsigned Flags) {
+  return ::renameat2(FromDir, From, ToDir, To, Flags);
+}
+
+// Names tried before giving up: a free one is found at the first try unless
+// something in the folder keeps taking them.
+constexpr int MaxTries = 1000;
+
+// "dir/" of "dir/vorn", "" of "vorn": what a name in the same folder starts with.
+std::string FolderPart(const std::string& Name) {
   const auto Slash = Name.rfind('/');
-  if (Slash == std::string::npos) return ".";
-  if (Slash == 0) return "/";
-  return Name.substr(0, Slash);
+  return Slash == std::string::npos ? std::string() : Name.substr(0, Slash + 1);
+}
+
+// Six random characters from the kernel for every name, so that two copies of the
+// program (or a forked child) never walk the same sequence of names.
+std::string RandomTempName() {
+  static constexpr char Letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char Bytes[6] = {};
+  if (getrandom(Bytes, sizeof Bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof Bytes)) {
+    // Without entropy the clock still spreads the names; exclusivity keeps them safe.
+    auto Mix = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid());
+    for (unsigned char& Byte : Bytes) {
+      Byte = static_cast<unsigned char>(Mix);
+      Mix = Mix * 6364136223846793005ULL + 1442695040888963407ULL;
+    }
+  }
+  std::string Name = TempPrefix;
+  for (const unsigned char Byte : Bytes) Name += Letters[Byte % (sizeof Letters - 1)];
+  return Name;
+}
+
+// The folder refuses new files, though a file in it may still be writable.
+bool IsFolderRefusal(int Code) { return Code == EACCES || Code == EPERM || Code == EROFS; }
+
+// How kernels and filesystems without O_TMPFILE answer it.
+bool IsUnsupported(int Code) {
+  return Code == EOPNOTSUPP || Code == EISDIR || Code == EINVAL || Code == ENOSYS;
+}
+
+// The file a save replaces: the name itself, or the file its links lead to. A link
+// that leads nowhere is replaced like a missing file.
+struct TTarget {
+  std::string Name;
+  bool Exists = false;
+};
+
+TTarget FindTarget(const std::string& Name) {
+  struct stat Status {};
+  if (FileOps.Lstat(Name.c_str(), &Status) != 0) {
+    if (errno == ENOENT) return {Name, false};
+    throw EFileError(errno);
+  }
+  if (!S_ISLNK(Status.st_mode)) return {Name, true};
+  char* Resolved = FileOps.Realpath(Name.c_str(), nullptr);
+  if (Resolved == nullptr) {
+    if (errno == ENOENT) return {Name, false};
+    throw EFileError(errno);
+  }
+  TTarget Target{Resolved, true};
+  std::free(Resolved);
+  return Target;
+}
+
+// A file under a fresh name of the pattern, created exclusively: never one that
+// was there before, never through a planted link.
+TFile CreateNamedTemporary(int DirFd, const std::string& Folder, mode_t Mode, std::string& Temp) {
+  for (int Try = 0; Try < MaxTries; ++Try) {
+    const std::string Name = RandomTempName();
+    try {
+      TFile File(DirFd, Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, Mode);
+      Temp = Folder + Name;
+      return File;
+    } catch (const EFileError& Error) {
+      if (Error.Code() != EEXIST) throw;
+    }
+  }
+  throw EFileError(EEXIST);
+}
+
+// This save's temporary file: unnamed where the filesystem can make one, so that a
+// crash before it is complete leaves nothing behind; otherwise named (Temp is set).
+TFile OpenTemporary(int DirFd, const std::string& Folder, mode_t Mode, std::string& Temp) {
+  try {
+    return TFile(DirFd, ".", O_TMPFILE | O_WRONLY, Mode);
+  } catch (const EFileError& Error) {
+    if (!IsUnsupported(Error.Code())) throw;
+  }
+  return CreateNamedTemporary(DirFd, Folder, Mode, Temp);
+}
+
+// Gives the finished unnamed file a fresh name of the pattern in its folder.
+std::string LinkIntoFolder(const TFile& File, int DirFd, const std::string& Folder) {
+  const std::string Source = "/proc/self/fd/" + std::to_string(File.Descriptor());
+  for (int Try = 0; Try < MaxTries; ++Try) {
+    const std::string Name = RandomTempName();
+    if (FileOps.Linkat(AT_FDCWD, Source.c_str(), DirFd, Name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return Folder + Name;
+    if (errno != EEXIST) throw EFileError(errno);
+  }
+  throw EFileError(EEXIST);
+}
+
+// For a folder that takes no new files: the bytes go into the file itself, all in
+// one write, so only a crash during that one write can leave a mix.
+void WriteInPlace(const std::string& Name, const void* Data, std::size_t Size, int FolderError) {
+  std::optional<TFile> File;
+  try {
+    File.emplace(Name, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+  } catch (const EFileError&) {
+    throw EFileError(FolderError);  // the folder's refusal is what the user must fix
+  }
+  const struct stat Status = File->RequireRegularFile();
+  File->WriteAllAt(Data, Size, 0);
+  const auto Length = static_cast<off_t>(Size);
+  if (Status.st_size > Length && FileOps.Ftruncate(File->Descriptor(), Length) != 0)
+    throw EFileError(errno);
+  File->Sync();
+  File->Close();
 }
 
 }  // namespace
 
-const TFileOps SystemFileOps = {SystemOpen, ::read,  ::write,  ::fsync,
-                                ::rename,   ::close, ::unlink, ::lstat};
+const TFileOps SystemFileOps = {SystemOpen, SystemOpenat, ::read,          ::write,   ::pwrite,
+                                ::fsync,    ::rename,     SystemRenameat2, ::link,    ::linkat,
+                                ::close,    ::unlink,     ::lstat,         ::stat,    ::fstat,
+                                ::fchmod,   ::fchown,     ::ftruncate,     ::realpath};
 TFileOps FileOps = SystemFileOps;
 
 EFileError::EFileError(int Code) : std::runtime_error(TextFor(Code)), ErrorCode(Code) {}
@@ -47,6 +175,8 @@ std::string EFileError::TextFor(int Code) {
     case EDQUOT:
     case ShortWrite:
       return "Disk full";
+    case ProfileIsWordList:
+      return "Profile is the database file";
     default:
       return "I/O error " + std::to_string(Code);
   }
@@ -57,6 +187,14 @@ TFile::TFile(const std::string& Name, int Flags, mode_t Mode) {
   while (Fd < 0 && errno == EINTR);
   if (Fd < 0) throw EFileError(errno);
 }
+
+TFile::TFile(int DirFd, const std::string& Name, int Flags, mode_t Mode) {
+  do Fd = FileOps.Openat(DirFd, Name.c_str(), Flags | O_CLOEXEC, Mode);
+  while (Fd < 0 && errno == EINTR);
+  if (Fd < 0) throw EFileError(errno);
+}
+
+TFile::TFile(TFile&& Other) noexcept : Fd(std::exchange(Other.Fd, -1)) {}
 
 TFile::~TFile() {
   if (Fd >= 0) FileOps.Close(Fd);
@@ -80,14 +218,24 @@ void TFile::WriteAll(const void* Buffer, std::size_t Count) {
   if (static_cast<std::size_t>(Put) != Count) throw EFileError(EFileError::ShortWrite);
 }
 
+void TFile::WriteAllAt(const void* Buffer, std::size_t Count, off_t Offset) {
+  if (Count == 0) return;
+  ssize_t Put;
+  do Put = FileOps.Pwrite(Fd, Buffer, Count, Offset);
+  while (Put < 0 && errno == EINTR);
+  if (Put < 0) throw EFileError(errno);
+  if (static_cast<std::size_t>(Put) != Count) throw EFileError(EFileError::ShortWrite);
+}
+
 void TFile::Sync(bool AllowUnsupported) {
   if (FileOps.Fsync(Fd) != 0 && !(AllowUnsupported && errno == EINVAL)) throw EFileError(errno);
 }
 
-void TFile::RequireRegularFile() {
+struct stat TFile::RequireRegularFile() {
   struct stat Status {};
-  if (::fstat(Fd, &Status) != 0) throw EFileError(errno);
+  if (FileOps.Fstat(Fd, &Status) != 0) throw EFileError(errno);
   if (!S_ISREG(Status.st_mode)) throw EFileError(EACCES);
+  return Status;
 }
 
 void TFile::Close() {
@@ -111,23 +259,82 @@ void RenameFile(const std::string& From, const std::string& To) {
   if (FileOps.Rename(From.c_str(), To.c_str()) != 0) throw EFileError(errno);
 }
 
+bool RenameWithoutReplacing(const std::string& From, const std::string& To) {
+  if (FileOps.Renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) throw EFileError(errno);
+  // A filesystem without the flag: a second name made exclusively, then the first one
+  // removed.
+  if (FileOps.Link(From.c_str(), To.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    throw EFileError(errno);
+  }
+  DeleteFile(From);
+  return true;
+}
+
+bool SameFile(const std::string& A, const std::string& B) {
+  // False for a name that leads nowhere: there is no file to share.
+  const auto Find = [](const std::string& Name, struct stat& Status) {
+    if (FileOps.Stat(Name.c_str(), &Status) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    throw EFileError(errno);
+  };
+  struct stat First {};
+  struct stat Second {};
+  if (!Find(A, First) || !Find(B, Second)) return false;
+  return First.st_dev == Second.st_dev && First.st_ino == Second.st_ino;
+}
+
+std::string ResolveLinks(const std::string& Name) { return FindTarget(Name).Name; }
+
 void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t Size) {
-  const std::string Temp = Name + TempSuffix;
+  const TTarget Target = FindTarget(Name);
+  // The user's right to change the file is checked on the file itself, as the kernel
+  // sees it; the rename alone would only ask the folder.
+  std::optional<struct stat> Old;
+  if (Target.Exists) {
+    TFile Check(Target.Name, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    Old = Check.RequireRegularFile();
+    Check.Close();
+  }
+  const std::string Folder = FolderPart(Target.Name);
+  const std::string FolderName = Folder.empty()       ? "."
+                                 : Folder.size() == 1 ? Folder
+                                                      : Folder.substr(0, Folder.size() - 1);
+  std::optional<TFile> Dir;
+  std::optional<TFile> File;
+  std::string Temp;  // the temporary file's name, once it has one
   try {
-    // O_TRUNC reuses a temporary file left by a crash; O_NOFOLLOW keeps a planted
-    // link from redirecting the write, O_NONBLOCK a planted FIFO from hanging it.
-    TFile File(Temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK);
-    File.WriteAll(Data, Size);
-    File.Sync();
-    File.Close();
-    RenameFile(Temp, Name);
+    Dir.emplace(FolderName, O_RDONLY | O_DIRECTORY);
+    // Private until it takes the old file's bits.
+    File.emplace(OpenTemporary(Dir->Descriptor(), Folder, Old ? 0600 : 0666, Temp));
+  } catch (const EFileError& Error) {
+    if (!Old || !IsFolderRefusal(Error.Code())) throw;
+    if (Dir) Dir->Close();
+    WriteInPlace(Target.Name, Data, Size, Error.Code());
+    return;
+  }
+  try {
+    File->WriteAll(Data, Size);
+    if (Old) {
+      // The owner first: changing it may clear the set-id bits that the mode restores.
+      if (FileOps.Fchown(File->Descriptor(), Old->st_uid, Old->st_gid) != 0 && errno != EPERM)
+        throw EFileError(errno);
+      if (FileOps.Fchmod(File->Descriptor(), Old->st_mode & 07777) != 0) throw EFileError(errno);
+    }
+    File->Sync();
+    if (Temp.empty()) Temp = LinkIntoFolder(*File, Dir->Descriptor(), Folder);
+    File->Close();
+    RenameFile(Temp, Target.Name);
   } catch (const EFileError&) {
-    FileOps.Unlink(Temp.c_str());  // best effort: the first error is the one to report
+    // Only the name this save made; best effort, the first error is the one to report.
+    if (!Temp.empty()) FileOps.Unlink(Temp.c_str());
     throw;
   }
   // The new contents are in place; syncing the folder makes the rename survive a
   // power cut. Some filesystems cannot sync a folder and answer EINVAL.
-  TFile Folder(FolderOf(Name), O_RDONLY | O_DIRECTORY);
-  Folder.Sync(/*AllowUnsupported=*/true);
-  Folder.Close();
+  Dir->Sync(/*AllowUnsupported=*/true);
+  Dir->Close();
 }

@@ -5,11 +5,14 @@
 #include <fcntl.h>
 
 #include <array>
+#include <cerrno>
 
 #include "core/common.h"
 #include "core/fileio.h"
 
 namespace {
+
+constexpr int MaxBackups = 1000;  // vorn.bak, vorn.bak.1 ... vorn.bak.999
 
 void WriteScores(const std::string& Name) {
   std::array<std::uint8_t, MaxEntries> Bytes{};
@@ -18,9 +21,21 @@ void WriteScores(const std::string& Name) {
   WriteFileAtomically(Name, Bytes.data(), static_cast<std::size_t>(State.EntryCount));
 }
 
+// Moves the file aside to the first backup name not yet taken; an older backup is
+// never replaced.
+void BackUp(const std::string& Name) {
+  for (int Number = 0; Number < MaxBackups; ++Number) {
+    if (RenameWithoutReplacing(Name, BackupName(Name, Number))) return;
+  }
+  throw EFileError(EEXIST);
+}
+
 }  // namespace
 
-std::string BackupName(const std::string& ProfileName) { return ProfileName + ".bak"; }
+std::string BackupName(const std::string& ProfileName, int Number) {
+  const std::string First = ProfileName + ".bak";
+  return Number == 0 ? First : First + "." + std::to_string(Number);
+}
 
 bool LoadProfile(TModeButton ModeButton, const std::string& Name) {
   switch (ModeButton) {
@@ -39,7 +54,12 @@ bool LoadProfile(TModeButton ModeButton, const std::string& Name) {
   }
   State.ProfileName = Name;
 
-  if (!FileExists(State.ProfileName)) {
+  const bool Exists = FileExists(State.ProfileName);
+  // Checked before anything is read, made or moved: otherwise the word list itself
+  // would be backed up and overwritten with scores.
+  if (Exists && SameFile(State.ProfileName, State.WordListName))
+    throw EFileError(EFileError::ProfileIsWordList);
+  if (!Exists) {
     ShowMessage("Profile file not found; created new one..");
     CreateProfile(State.ProfileName);
   } else {
@@ -65,9 +85,11 @@ bool LoadProfile(TModeButton ModeButton, const std::string& Name) {
     } else {
       ShowMessage("Corrupted profile; erasing. Making new");
       // Usually the word list just grew or shrank: keep the old scores where a
-      // user can get them back instead of erasing weeks of work.
-      RenameFile(State.ProfileName, BackupName(State.ProfileName));
-      CreateProfile(State.ProfileName);
+      // user can get them back instead of erasing weeks of work. A profile that is
+      // a link keeps its place: the file it names moves aside in its own folder.
+      const std::string Real = ResolveLinks(State.ProfileName);
+      BackUp(Real);
+      CreateProfile(Real);
     }
   }
 

@@ -10,7 +10,8 @@ enum class TModeButton { None, RadioButton1, RadioButton2, RadioButton3 };
 
 // Sets State.Mode and State.ProfileName, loads the profile (creating it when it is
 // missing, replacing it when its length does not match the word list) and builds
-// State.Items. Returns false after a message when no mode is chosen.
+// State.Items. Returns false after a message when no mode is chosen; throws
+// EFileError when the profile is the word list's own file, before touching either.
 bool LoadProfile(TModeButton ModeButton, const std::string& Name);
 
 // Replaces the file Name with EntryCount bytes of InitialScore.
@@ -19,5 +20,6 @@ void CreateProfile(const std::string& Name);
 // With Write, puts the scores back into entry order and rewrites the profile.
 void SaveProfile(bool Write);
 
-// Where a profile of the wrong length is kept instead of being erased.
-std::string BackupName(const std::string& ProfileName);
+// Where a profile of the wrong length is kept instead of being erased: the first
+// free one of Name.bak (Number 0), Name.bak.1, Name.bak.2, ...
+std::string BackupName(const std::string& ProfileName, int Number);

@@ -27,8 +27,8 @@ constexpr std::size_t MaxTextBytes = 1 << 20;
 class TLineSplitter {
  public:
   // Feeds one chunk; returns false once reading must stop: at the end-of-file
-  // mark, or as soon as a line beyond MaxEntries begins or the text outgrows
-  // MaxTextBytes (Overflowed() then).
+  // mark, or as soon as a line beyond MaxEntries begins (TooManyLines() then) or
+  // the text outgrows MaxTextBytes (TooMuchText() then).
   bool Feed(std::string_view Chunk) {
     for (const char C : Chunk) {
       if (!Step(C)) return false;
@@ -40,7 +40,8 @@ class TLineSplitter {
   bool Finish() { return Replay(); }
 
   int Lines() const { return Count; }
-  bool Overflowed() const { return TooMany; }
+  bool TooManyLines() const { return LinesOver; }
+  bool TooMuchText() const { return TextOver; }
 
  private:
   bool Step(char C) {
@@ -63,7 +64,7 @@ class TLineSplitter {
     if (C == EndOfFileMark) return false;
     if (!InLine) {
       if (Count == MaxEntries) {
-        TooMany = true;
+        LinesOver = true;
         return false;
       }
       ++Count;
@@ -75,7 +76,7 @@ class TLineSplitter {
       AfterCarriageReturn = C == CarriageReturn;
     } else {
       if (Kept == MaxTextBytes) {
-        TooMany = true;
+        TextOver = true;
         return false;
       }
       ++Kept;
@@ -98,7 +99,8 @@ class TLineSplitter {
   bool AtStart = true;
   bool InLine = false;
   bool AfterCarriageReturn = false;
-  bool TooMany = false;
+  bool LinesOver = false;
+  bool TextOver = false;
   int Count = 0;
   std::size_t Kept = 0;
 };
@@ -127,9 +129,10 @@ bool LoadWordList(const std::string& Name) {
     if (!Splitter.Feed(std::string_view(Buffer.data(), Got))) break;
   }
   File.Close();
-  if (Splitter.Overflowed()) {
+  if (Splitter.TooManyLines() || Splitter.TooMuchText()) {
     State.EntryCount = 0;
-    ShowMessage("Database too large: more than 200 entries.");
+    ShowMessage(Splitter.TooManyLines() ? "Database too large: more than 200 entries."
+                                        : "Database too large: more than 1 MiB of text.");
     return false;
   }
   State.EntryCount = Splitter.Lines();

@@ -7,8 +7,8 @@
 #include <string>
 
 // Reads the file Name into State.Entries and State.EntryCount. Returns false after
-// showing a message when the file does not exist or has more than MaxEntries
-// lines; throws EFileError when it cannot be opened or read.
+// showing a message when the file does not exist, has more than MaxEntries lines
+// or more than 1 MiB of text; throws EFileError when it cannot be opened or read.
 bool LoadWordList(const std::string& Name);
 
 // Splits one entry into State.Question, Answer, Note, Hints and HintCount in the

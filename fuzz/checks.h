@@ -22,10 +22,12 @@ struct TCheckFailure : std::logic_error {
 
 // The word list rules on a whole buffer: a byte order mark at the start is dropped,
 // Ctrl+Z ends the text, CR LF / CR / LF end a line; more than 200 lines or more
-// than MaxWordListText bytes of entries are refused.
+// than MaxWordListText bytes of entries are refused, with the message of the bound
+// reached first.
 constexpr std::size_t MaxWordListText = 1 << 20;
 struct TModelList {
   bool Refused = false;
+  std::string Refusal;  // the message of a refused list
   std::vector<std::string> Entries;
 };
 TModelList ModelWordList(std::string_view Bytes);

@@ -14,13 +14,22 @@ TModelList ModelWordList(std::string_view Bytes) {
   std::size_t Pos = 0;
   while (Pos < Bytes.size()) {
     const std::size_t End = std::min(Bytes.find_first_of("\r\n", Pos), Bytes.size());
-    Model.Entries.emplace_back(Bytes.substr(Pos, End - Pos));
+    // Whichever bound the text reaches first, reading it from the start, is the one named.
+    if (Model.Entries.size() == 200) {
+      Model.Refusal = "Database too large: more than 200 entries.";
+      break;
+    }
     Text += End - Pos;
+    if (Text > MaxWordListText) {
+      Model.Refusal = "Database too large: more than 1 MiB of text.";
+      break;
+    }
+    Model.Entries.emplace_back(Bytes.substr(Pos, End - Pos));
     if (End == Bytes.size()) break;
     Pos = End + 1;
     if (Bytes[End] == '\r' && Pos < Bytes.size() && Bytes[Pos] == '\n') ++Pos;
   }
-  if (Model.Entries.size() > 200 || Text > MaxWordListText) {
+  if (!Model.Refusal.empty()) {
     Model.Refused = true;
     Model.Entries.clear();
   }

@@ -77,7 +77,7 @@ void CheckProfile(const std::uint8_t* Data, std::size_t Size) {
   const std::string Words(reinterpret_cast<const char*>(Data + 3 + ProfileLength),
                           Size - 3 - ProfileLength);
 
-  for (const char* Name : {"words.txt", "vorn", "vorn.bak", "vorn.tmp"}) scratch::Remove(Name);
+  for (const char* Name : {"words.txt", "vorn", "vorn.bak"}) scratch::Remove(Name);
   scratch::Write("words.txt", Words);
   if (HasProfile) scratch::Write("vorn", Old);
   ResetState();
@@ -123,7 +123,7 @@ void CheckProfile(const std::uint8_t* Data, std::size_t Size) {
     }
   }
   const TDisk Now = DiskNow();
-  Require(!scratch::Read("vorn.tmp"), "no temporary file left");
+  Require(scratch::TemporaryFiles() == 0, "no temporary file left");
   if (!Error.empty()) {
     Require(Error == ErrorTextFor(Errno), "error text");
     Require(std::find(Steps.begin(), Steps.end(), Now) != Steps.end(),

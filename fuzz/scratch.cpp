@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <type_traits>
 
 #include "core/fileio.h"
 #include "fuzz/checks.h"
@@ -39,18 +40,34 @@ bool Strikes() {
   return true;
 }
 
-int FuzzOpen(const char* Path, int Flags, mode_t Mode) {
-  return Strikes() ? -1 : SystemFileOps.Open(Path, Flags, Mode);
+// A call that fails when its turn comes, else goes to the system.
+template <auto Entry, typename... TArgs>
+auto Pass(TArgs... Args) -> decltype((SystemFileOps.*Entry)(Args...)) {
+  if (Strikes()) {
+    if constexpr (std::is_pointer_v<decltype((SystemFileOps.*Entry)(Args...))>) {
+      return nullptr;
+    } else {
+      return -1;
+    }
+  }
+  return (SystemFileOps.*Entry)(Args...);
 }
+
+template <typename TSignature>
+struct TPassing;
+template <typename TResult, typename... TArgs>
+struct TPassing<TResult (*)(TArgs...)> {
+  template <auto Entry>
+  static TResult Call(TArgs... Args) {
+    return Pass<Entry>(Args...);
+  }
+};
+template <auto Entry>
+constexpr auto Passing =
+    TPassing<std::remove_cvref_t<decltype(SystemFileOps.*Entry)>>::template Call<Entry>;
+
 ssize_t FuzzRead(int Fd, void* Buffer, std::size_t Count) {
   return Strikes() ? -1 : SystemFileOps.Read(Fd, Buffer, std::min(Count, Fault.ReadChunk));
-}
-ssize_t FuzzWrite(int Fd, const void* Buffer, std::size_t Count) {
-  return Strikes() ? -1 : SystemFileOps.Write(Fd, Buffer, Count);
-}
-int FuzzFsync(int Fd) { return Strikes() ? -1 : SystemFileOps.Fsync(Fd); }
-int FuzzRename(const char* From, const char* To) {
-  return Strikes() ? -1 : SystemFileOps.Rename(From, To);
 }
 int FuzzClose(int Fd) {
   const bool Fails = Strikes();
@@ -60,10 +77,6 @@ int FuzzClose(int Fd) {
     return -1;
   }
   return Result;
-}
-int FuzzUnlink(const char* Path) { return Strikes() ? -1 : SystemFileOps.Unlink(Path); }
-int FuzzLstat(const char* Path, struct stat* Status) {
-  return Strikes() ? -1 : SystemFileOps.Lstat(Path, Status);
 }
 
 }  // namespace
@@ -110,12 +123,36 @@ std::optional<std::string> Read(const std::string& Name) {
 
 void Remove(const std::string& Name) { ::unlink(Path(Name).c_str()); }
 
+int TemporaryFiles() {
+  int Count = 0;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder().Path()))
+    if (Entry.path().filename().string().rfind(TempPrefix, 0) == 0) ++Count;
+  return Count;
+}
+
 }  // namespace scratch
 
 TFuzzFileOps::TFuzzFileOps(std::size_t ReadChunk, int FailAt, int Errno) {
   Fault = TFaultState{std::max<std::size_t>(ReadChunk, 1), FailAt, Errno, 0, false};
-  FileOps = TFileOps{FuzzOpen,   FuzzRead,  FuzzWrite,  FuzzFsync,
-                     FuzzRename, FuzzClose, FuzzUnlink, FuzzLstat};
+  FileOps = TFileOps{Passing<&TFileOps::Open>,
+                     Passing<&TFileOps::Openat>,
+                     FuzzRead,
+                     Passing<&TFileOps::Write>,
+                     Passing<&TFileOps::Pwrite>,
+                     Passing<&TFileOps::Fsync>,
+                     Passing<&TFileOps::Rename>,
+                     Passing<&TFileOps::Renameat2>,
+                     Passing<&TFileOps::Link>,
+                     Passing<&TFileOps::Linkat>,
+                     FuzzClose,
+                     Passing<&TFileOps::Unlink>,
+                     Passing<&TFileOps::Lstat>,
+                     Passing<&TFileOps::Stat>,
+                     Passing<&TFileOps::Fstat>,
+                     Passing<&TFileOps::Fchmod>,
+                     Passing<&TFileOps::Fchown>,
+                     Passing<&TFileOps::Ftruncate>,
+                     Passing<&TFileOps::Realpath>};
 }
 
 TFuzzFileOps::~TFuzzFileOps() {

@@ -20,6 +20,7 @@ std::string Path(const std::string& Name);  // a name inside the process's scrat
 void Write(const std::string& Name, std::string_view Bytes);
 std::optional<std::string> Read(const std::string& Name);  // nullopt when there is no such file
 void Remove(const std::string& Name);
+int TemporaryFiles();  // names of the core's temporary-file pattern in the folder
 
 }  // namespace scratch
 

@@ -38,8 +38,7 @@ void CheckWordList(const std::uint8_t* Data, std::size_t Size) {
   const TModelList Model = ModelWordList(Text);
   Require(Loaded == !Model.Refused, "accepted or refused against the rules");
   if (!Loaded) {
-    Require(Host.Messages == std::vector<std::string>{"Database too large: more than 200 entries."},
-            "refusal message");
+    Require(Host.Messages == std::vector<std::string>{Model.Refusal}, "refusal message");
     Require(State.EntryCount == 0, "a refused list has no entries");
     SetHost(nullptr);
     return;

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorTextRow{"ReadPastEnd", EFileError::ReadPastEnd, "Read beyond end of file"},
         TErrorTextRow{"ENOSPC", ENOSPC, "Disk full"}, TErrorTextRow{"EDQUOT", EDQUOT, "Disk full"},
         TErrorTextRow{"ShortWrite", EFileError::ShortWrite, "Disk full"},
+        TErrorTextRow{"ProfileIsWordList", EFileError::ProfileIsWordList,
+                      "Profile is the database file"},
         TErrorTextRow{"EIO", EIO, "I/O error 5"}, TErrorTextRow{"EBUSY", EBUSY, "I/O error 16"},
         TErrorTextRow{"ELOOP", ELOOP, "I/O error 40"}),
     [](const ::testing::TestParamInfo<TErrorTextRow>& Info) { return Info.param.Name; });
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileError, NeverEndsWithAFullStop) {
   // The error box adds the full stop itself.
   for (const int Code : {ENOENT, ENAMETOOLONG, EMFILE, EACCES, EFileError::ReadPastEnd, ENOSPC,
-                         EFileError::ShortWrite, EIO}) {
+                         EFileError::ShortWrite, EFileError::ProfileIsWordList, EIO}) {
     const std::string Text = EFileError(Code).what();
     ASSERT_FALSE(Text.empty());
     EXPECT_NE(Text.back(), '.') << Text;
@@ -137,6 +139,9 @@ TEST(FileCalls, ReportTheKernelsErrors) {
   EXPECT_EQ(TextOf([&] { RenameFile(Dir.File("missing"), Dir.File("other")); }), "File not found");
 }
 
+// Where the test's folder is, for the replaced calls below (plain function pointers).
+std::string TempDirOfTest;
+
 class AtomicWrite : public ::testing::Test {
  protected:
   void Save(const std::string& Bytes) {
@@ -161,21 +166,76 @@ TEST_F(AtomicWrite, ReplacesLongerContentsCompletely) {
   EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
 }
 
-TEST_F(AtomicWrite, ReusesATemporaryFileLeftByACrash) {
+// Names a user may have chosen for files of their own, and a leftover of an earlier
+// crash: a save never opens, reuses or removes any of them.
+TEST_F(AtomicWrite, LeavesEveryOtherFileAsItWas) {
   Dir.Write("vorn", "old");
-  Dir.Write("vorn" + TempSuffix, "half-written leftovers");
+  Dir.Write("vorn.tmp", "the user's notes");
+  Dir.Write(".tmp", "another file of the user's");
+  Dir.Write(".wordstrip-Ab3dEf", "left by a crash");
+  Dir.Write("elsewhere", "precious");
+  std::filesystem::create_symlink(Dir.Path() / "elsewhere", Dir.Path() / "vorn.tmp.link");
+  ASSERT_EQ(mkfifo(Dir.File("vorn.fifo").c_str(), 0600), 0);
   Save("new");
-  EXPECT_EQ(Dir.Read("vorn"), "new");
-  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+  Save("newer");
+  EXPECT_EQ(Dir.Read("vorn"), "newer");
+  EXPECT_EQ(Dir.Read("vorn.tmp"), "the user's notes");
+  EXPECT_EQ(Dir.Read(".tmp"), "another file of the user's");
+  EXPECT_EQ(Dir.Read(".wordstrip-Ab3dEf"), "left by a crash");
+  EXPECT_EQ(Dir.Read("elsewhere"), "precious");
+  EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path() / "vorn.tmp.link"));
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{".tmp", ".wordstrip-Ab3dEf", "elsewhere", "vorn",
+                                                   "vorn.fifo", "vorn.tmp", "vorn.tmp.link"}));
 }
 
-TEST_F(AtomicWrite, DoesNotFollowALinkPlantedAsTheTemporaryFile) {
-  Dir.Write("vorn", "old");
-  Dir.Write("elsewhere", "precious");
-  std::filesystem::create_symlink(Dir.Path() / "elsewhere", Dir.Path() / ("vorn" + TempSuffix));
-  EXPECT_THROW(Save("new"), EFileError);
-  EXPECT_EQ(Dir.Read("elsewhere"), "precious");
-  EXPECT_EQ(Dir.Read("vorn"), "old");
+// Each name this save tries is first made to exist, as if another copy of the program
+// or the user had just taken it: the kernel refuses it (EEXIST), and the save takes
+// a fresh one, leaving the other file alone.
+std::vector<std::string> Taken;
+
+void TakeTheName(const char* Name) {
+  const int Fd = ::open(Name, O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(Fd, 0);
+  ASSERT_EQ(::write(Fd, "taken", 5), 5);
+  ::close(Fd);
+  Taken.push_back(std::filesystem::path(Name).filename().string());
+}
+
+int OpenatWithoutTmpfile(int DirFd, const char* Path, int Flags, mode_t Mode) {
+  if ((Flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;  // as a filesystem without unnamed files answers
+    return -1;
+  }
+  if (Taken.empty()) TakeTheName((std::filesystem::path(TempDirOfTest) / Path).c_str());
+  return SystemFileOps.Openat(DirFd, Path, Flags, Mode);
+}
+
+int LinkatToATakenName(int FromDir, const char* From, int ToDir, const char* To, int Flags) {
+  if (Taken.empty()) TakeTheName((std::filesystem::path(TempDirOfTest) / To).c_str());
+  return SystemFileOps.Linkat(FromDir, From, ToDir, To, Flags);
+}
+
+TEST_F(AtomicWrite, TakesAFreshNameWhenOneIsTaken) {
+  TempDirOfTest = Dir.Path().string();
+  for (const bool Unnamed : {true, false}) {
+    SCOPED_TRACE(Unnamed ? "unnamed temporary file" : "named temporary file");
+    const TFileOpsGuard Guard;
+    Taken.clear();
+    Dir.Write("vorn", "old");
+    if (Unnamed) {
+      FileOps.Linkat = LinkatToATakenName;
+    } else {
+      FileOps.Openat = OpenatWithoutTmpfile;
+    }
+    Save("new");
+    ASSERT_EQ(Taken.size(), 1u);
+    EXPECT_EQ(Taken.front().rfind(TempPrefix, 0), 0u);
+    EXPECT_EQ(Taken.front().size(), TempPrefix.size() + 6);
+    EXPECT_EQ(Dir.Read(Taken.front()), "taken");
+    EXPECT_EQ(Dir.Read("vorn"), "new");
+    EXPECT_EQ(Dir.Names(), (std::vector<std::string>{Taken.front(), "vorn"}));
+    std::filesystem::remove(Dir.Path() / Taken.front());
+  }
 }
 
 TEST_F(AtomicWrite, RefusesADirectoryInThePlaceOfTheFile) {
@@ -227,23 +287,126 @@ TEST_P(AtomicWriteFault, KeepsTheOldFileOrTheNewOneAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     EachStep, AtomicWriteFault,
     ::testing::Values(
-        TWriteFaultRow{"OpenTooManyFiles", TFileOp::Open, EMFILE, 1, "Too many open files", false},
-        TWriteFaultRow{"OpenReadOnlyFolder", TFileOp::Open, EROFS, 1, "File access denied", false},
+        TWriteFaultRow{"LstatIo", TFileOp::Lstat, EIO, 1, "I/O error 5", false},
+        // The first open asks whether the user may write the old file at all.
+        TWriteFaultRow{"CheckDenied", TFileOp::Open, EACCES, 1, "File access denied", false},
+        TWriteFaultRow{"CheckFstatIo", TFileOp::Fstat, EIO, 1, "I/O error 5", false},
+        TWriteFaultRow{"CheckCloseIo", TFileOp::Close, EIO, 1, "I/O error 5", false},
+        TWriteFaultRow{"FolderOpenTooManyFiles", TFileOp::Open, EMFILE, 2, "Too many open files",
+                       false},
+        TWriteFaultRow{"OpenTooManyFiles", TFileOp::Openat, EMFILE, 1, "Too many open files",
+                       false},
+        TWriteFaultRow{"OpenNoSpace", TFileOp::Openat, ENOSPC, 1, "Disk full", false},
         TWriteFaultRow{"WriteNoSpace", TFileOp::Write, ENOSPC, 1, "Disk full", false},
         TWriteFaultRow{"WriteQuota", TFileOp::Write, EDQUOT, 1, "Disk full", false},
         TWriteFaultRow{"WriteShort", TFileOp::Write, TFileFault::ShortTransfer, 1, "Disk full",
                        false},
         TWriteFaultRow{"WriteIo", TFileOp::Write, EIO, 1, "I/O error 5", false},
+        TWriteFaultRow{"FchownIo", TFileOp::Fchown, EIO, 1, "I/O error 5", false},
+        TWriteFaultRow{"FchmodIo", TFileOp::Fchmod, EIO, 1, "I/O error 5", false},
         TWriteFaultRow{"FsyncIo", TFileOp::Fsync, EIO, 1, "I/O error 5", false},
         TWriteFaultRow{"FsyncNoSpace", TFileOp::Fsync, ENOSPC, 1, "Disk full", false},
-        TWriteFaultRow{"CloseIo", TFileOp::Close, EIO, 1, "I/O error 5", false},
+        TWriteFaultRow{"LinkNoSpace", TFileOp::Linkat, ENOSPC, 1, "Disk full", false},
+        TWriteFaultRow{"CloseIo", TFileOp::Close, EIO, 2, "I/O error 5", false},
         TWriteFaultRow{"RenameDenied", TFileOp::Rename, EACCES, 1, "File access denied", false},
         TWriteFaultRow{"RenameNoSpace", TFileOp::Rename, ENOSPC, 1, "Disk full", false},
-        // The second open and fsync are the folder's, after the rename.
-        TWriteFaultRow{"FolderOpenTooManyFiles", TFileOp::Open, EMFILE, 2, "Too many open files",
-                       true},
+        // The second fsync is the folder's, after the rename.
         TWriteFaultRow{"FolderFsyncIo", TFileOp::Fsync, EIO, 2, "I/O error 5", true}),
     [](const ::testing::TestParamInfo<TWriteFaultRow>& Info) { return Info.param.Name; });
+
+// A folder that takes no new file but a profile that may be written: the bytes go
+// into the profile itself, one write at offset 0, cut to length, synced.
+TEST_F(AtomicWrite, RewritesInPlaceWhereTheFolderRefusesNewFiles) {
+  for (const int Errno : {EACCES, EPERM, EROFS}) {
+    SCOPED_TRACE(Errno);
+    Dir.Write("vorn", "old bytes, longer");
+    const TFileFault Fault(TFileOp::Openat, Errno);
+    Save("new");
+    EXPECT_TRUE(Fault.Fired());
+    EXPECT_EQ(Dir.Read("vorn"), "new");
+    EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+  }
+  // Without an old file there is nothing to write into: the folder's error.
+  std::filesystem::remove(Dir.Path() / "vorn");
+  const TFileFault Fault(TFileOp::Openat, EACCES);
+  EXPECT_THROW(Save("new"), EFileError);
+  EXPECT_TRUE(Dir.Names().empty());
+}
+
+TEST_F(AtomicWrite, InPlaceFailuresAreReported) {
+  struct TRow {
+    TFileOp Op;
+    int Errno;
+    const char* Text;
+    const char* After;
+  };
+  // Openat fails every time (the folder refuses), then the in-place step given fails.
+  const TRow Rows[] = {
+      {TFileOp::Pwrite, ENOSPC, "Disk full", "old bytes, longer"},
+      {TFileOp::Pwrite, TFileFault::ShortTransfer, "Disk full", "ned bytes, longer"},
+      {TFileOp::Ftruncate, EIO, "I/O error 5", "new bytes, longer"},
+      {TFileOp::Fsync, EIO, "I/O error 5", "new"},
+  };
+  for (const TRow& Row : Rows) {
+    SCOPED_TRACE(FileOpName(Row.Op));
+    Dir.Write("vorn", "old bytes, longer");
+    const TFileOpsGuard Guard;
+    const TFileFault Fault(Row.Op, Row.Errno);
+    FileOps.Openat = [](int, const char*, int, mode_t) {
+      errno = EACCES;
+      return -1;
+    };
+    try {
+      Save("new");
+      ADD_FAILURE() << "expected EFileError";
+    } catch (const EFileError& Error) {
+      EXPECT_STREQ(Error.what(), Row.Text);
+    }
+    EXPECT_EQ(Dir.Read("vorn"), Row.After);
+    EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+  }
+}
+
+// Every fresh name taken: the save gives up with a file error instead of looping,
+// and leaves the old file.
+TEST_F(AtomicWrite, GivesUpWhenEveryNameIsTaken) {
+  Dir.Write("vorn", "old");
+  const TFileOpsGuard Guard;
+  FileOps.Linkat = [](int, const char*, int, const char*, int) {
+    errno = EEXIST;
+    return -1;
+  };
+  try {
+    Save("new");
+    FAIL() << "expected EFileError";
+  } catch (const EFileError& Error) {
+    EXPECT_STREQ(Error.what(), "I/O error 17");
+  }
+  EXPECT_EQ(Dir.Read("vorn"), "old");
+  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+}
+
+// Where unnamed files are refused, a fresh name is made exclusively instead, with
+// the same end.
+TEST_F(AtomicWrite, WorksWithoutUnnamedTemporaryFiles) {
+  for (const int Errno : {EOPNOTSUPP, EISDIR, EINVAL}) {
+    Dir.Write("vorn", "old");
+    const TFileFault Fault(TFileOp::Openat, Errno);
+    Save("new");
+    EXPECT_EQ(Fault.Calls(), 2);
+    EXPECT_EQ(Dir.Read("vorn"), "new");
+    EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+  }
+  // A failure after the name exists removes that name and nothing else.
+  Dir.Write("vorn", "old");
+  const TFileOpsGuard Guard;
+  const TFileFault Fault(TFileOp::Write, ENOSPC);
+  FileOps.Openat = OpenatWithoutTmpfile;
+  Taken = {"placeholder"};  // no name taken this time
+  EXPECT_THROW(Save("new"), EFileError);
+  EXPECT_EQ(Dir.Read("vorn"), "old");
+  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+}
 
 TEST_F(AtomicWrite, ToleratesAFolderThatCannotBeSynced) {
   Dir.Write("vorn", "old");

@@ -129,7 +129,8 @@ TEST_P(ProfileWrongLength, IsKeptAsBackupAndMadeNew) {
   EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"Corrupted profile; erasing. Making new"});
   EXPECT_EQ(F.ProfileBytes(), Sevens3);
   EXPECT_EQ(F.Dir.Read("vorn.bak"), Old);
-  EXPECT_EQ(BackupName(F.ProfilePath()), F.Dir.File("vorn.bak"));
+  EXPECT_EQ(BackupName(F.ProfilePath(), 0), F.Dir.File("vorn.bak"));
+  EXPECT_EQ(BackupName(F.ProfilePath(), 2), F.Dir.File("vorn.bak.2"));
   EXPECT_EQ(LoadedScores(), (std::vector<int>{7, 7, 7}));
   EXPECT_EQ(LoadedItems(), (TItems{{7, 1}, {7, 2}, {7, 3}}));
   EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "vorn.bak", "words.txt"}));
@@ -143,11 +144,49 @@ INSTANTIATE_TEST_SUITE_P(
                       TWrongLengthRow{"MuchLonger", std::string(5000, '\x02')}),
     [](const ::testing::TestParamInfo<TWrongLengthRow>& Info) { return Info.param.Name; });
 
-TEST_F(ProfileTest, WrongLengthReplacesAnOlderBackup) {
+TEST_F(ProfileTest, WrongLengthNeverReplacesAnOlderBackup) {
   F.Dir.Write("vorn.bak", "older backup");
+  F.Dir.Write("vorn.bak.2", "a file of the user's");
   ASSERT_TRUE(F.Load(ThreeEntries, "\x03"));
-  EXPECT_EQ(F.Dir.Read("vorn.bak"), "\x03");
+  ASSERT_TRUE(F.Load(ThreeEntries, "\x04"));
+  ASSERT_TRUE(F.Load(ThreeEntries, "\x05"));
+  EXPECT_EQ(F.Dir.Read("vorn.bak"), "older backup");
+  EXPECT_EQ(F.Dir.Read("vorn.bak.1"), "\x03");
+  EXPECT_EQ(F.Dir.Read("vorn.bak.2"), "a file of the user's");
+  EXPECT_EQ(F.Dir.Read("vorn.bak.3"), "\x04");
+  EXPECT_EQ(F.Dir.Read("vorn.bak.4"), "\x05");
   EXPECT_EQ(F.ProfileBytes(), Sevens3);
+}
+
+// Where the filesystem cannot rename without replacing, a link and an unlink do it.
+TEST_F(ProfileTest, WrongLengthBackupWithoutTheNoReplaceFlag) {
+  F.Dir.Write("vorn.bak", "older backup");
+  FileOps.Renameat2 = [](int, const char*, int, const char*, unsigned) {
+    errno = EINVAL;
+    return -1;
+  };  // the fixture puts the system call back
+  ASSERT_TRUE(F.Load(ThreeEntries, "\x03"));
+  EXPECT_EQ(F.Dir.Read("vorn.bak"), "older backup");
+  EXPECT_EQ(F.Dir.Read("vorn.bak.1"), "\x03");
+  EXPECT_EQ(F.ProfileBytes(), Sevens3);
+  EXPECT_EQ(F.Dir.Names(),
+            (std::vector<std::string>{"vorn", "vorn.bak", "vorn.bak.1", "words.txt"}));
+}
+
+// Every backup name taken (here: the kernel says so for each): a file error, and the
+// profile stays where it was.
+TEST_F(ProfileTest, WrongLengthWithEveryBackupNameTakenIsAFileError) {
+  F.Dir.Write("words.txt", ThreeEntries);
+  F.Dir.Write("vorn", "\x01\x02");
+  ASSERT_TRUE(LoadWordList(F.WordListPath()));
+  FileOps.Renameat2 = [](int, const char*, int, const char*, unsigned) {
+    errno = EEXIST;
+    return -1;
+  };
+  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, F.ProfilePath()); }),
+            "I/O error 17");
+  EXPECT_EQ(F.Dir.Read("vorn"), "\x01\x02");
+  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
 }
 
 TEST_F(ProfileTest, WrongLengthKeepsTheBackupWhenTheNewProfileCannotBeWritten) {

@@ -4,8 +4,9 @@
 // is killed with SIGKILL: just before each of its file calls in turn, and at random
 // moments. Whenever it dies, the folder must hold the profile exactly as it was
 // before or exactly as the command makes it (for the replacement of a corrupted
-// profile: its steps in order, the old bytes always kept), and a later run must
-// load it and leave no temporary file behind once it saves.
+// profile: its steps in order, the old bytes always kept), the user's other files
+// must be untouched, at most one stray temporary file may be left, and a later run
+// must load what is there and save it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -90,8 +92,11 @@ const std::vector<TCrashScenario>& CrashScenarios() {
        },
        [](const std::string&) { SaveProfile(true); },
        {{OldScores(), std::nullopt}, {DrilledScores(), std::nullopt}}},
-      {"SaveOverLeftover",
-       {{"words.txt", WordList()}, {"vorn", OldScores()}, {"vorn.tmp", std::string(999, 'x')}},
+      {"SaveBesideUserFiles",  // named as the temporary files of older versions were
+       {{"words.txt", WordList()},
+        {"vorn", OldScores()},
+        {"vorn.tmp", std::string(999, 'x')},
+        {".tmp", "the user's"}},
        [](const std::string& Folder) {
          LoadWords(Folder);
          if (!LoadProfile(TModeButton::RadioButton1, Folder + "/vorn"))
@@ -123,18 +128,28 @@ const std::vector<TCrashScenario>& CrashScenarios() {
 
 void PrintTo(const TCrashScenario& Scenario, std::ostream* Out) { *Out << Scenario.Name; }
 
-// Which of the scenario's states the folder is in; -1 for none. Besides the word
-// list only a leftover temporary file may be there.
+// Which of the scenario's states the folder is in; -1 for none. Besides the
+// profile and its backup, every other file of the user's is there as it was, and at
+// most one stray temporary file of this program.
 int StateOf(const TCrashScenario& Scenario, const TTempDir& Dir) {
   TDiskState Now;
-  for (const auto& [Name, Bytes] : ReadFolder(Dir)) {
+  int Strays = 0;
+  const TFolder Files = ReadFolder(Dir);
+  for (const auto& [Name, Bytes] : Files) {
     if (Name == "vorn") {
       Now.Profile = Bytes;
     } else if (Name == "vorn.bak") {
       Now.Backup = Bytes;
-    } else if (Name != "words.txt" && Name != "vorn.tmp") {
-      return -1;
+    } else if (Name.rfind(TempPrefix, 0) == 0 && Name.size() == TempPrefix.size() + 6) {
+      ++Strays;
+    } else {
+      const auto Before = Scenario.Before.find(Name);
+      if (Before == Scenario.Before.end() || Before->second != Bytes) return -1;
     }
+  }
+  if (Strays > 1) return -1;
+  for (const auto& [Name, Bytes] : Scenario.Before) {
+    if (Name != "vorn" && Files.count(Name) == 0) return -1;
   }
   for (std::size_t I = 0; I < Scenario.Steps.size(); ++I) {
     if (Scenario.Steps[I] == Now) return static_cast<int>(I);
@@ -143,9 +158,10 @@ int StateOf(const TCrashScenario& Scenario, const TTempDir& Dir) {
 }
 
 // A later run on what the crash left: the profile loads (a missing or corrupted one
-// is made anew), a save writes exactly the loaded scores, and only the word list,
-// the profile and its backup remain.
-void ExpectLaterRunRecovers(const TTempDir& Dir) {
+// is made anew), a save writes exactly the loaded scores, and the folder is still
+// one of the scenario's states (a stray temporary file stays: the program never
+// removes a file it did not make in the same save).
+void ExpectLaterRunRecovers(const TCrashScenario& Scenario, const TTempDir& Dir) {
   ResetState();
   TRecordingHost Host;
   SetHost(&Host);
@@ -156,8 +172,21 @@ void ExpectLaterRunRecovers(const TTempDir& Dir) {
   SaveProfile(true);
   SetHost(nullptr);
   EXPECT_EQ(Dir.Read("vorn"), Loaded);
-  for (const std::string& Name : Dir.Names())
-    EXPECT_TRUE(Name == "words.txt" || Name == "vorn" || Name == "vorn.bak") << Name;
+  TFolder Expected = Scenario.Before;
+  Expected["vorn"] = Loaded;
+  TFolder Files = ReadFolder(Dir);
+  Files.erase("vorn.bak");
+  int Strays = 0;
+  for (auto It = Files.begin(); It != Files.end();) {
+    if (It->first.rfind(TempPrefix, 0) == 0) {
+      ++Strays;
+      It = Files.erase(It);
+    } else {
+      ++It;
+    }
+  }
+  EXPECT_LE(Strays, 1);
+  EXPECT_EQ(Files, Expected);
   ResetState();
 }
 
@@ -251,8 +280,9 @@ TEST_P(Crash, KilledBeforeEachFileCall) {
     }
     // Exactly the state that the renames done so far make.
     EXPECT_EQ(StateOf(Scenario, Dir), Renamed);
-    ExpectLaterRunRecovers(Dir);
-    if (K <= Trace.size() && Trace[K - 1].rfind("Rename ", 0) == 0) ++Renamed;
+    ExpectLaterRunRecovers(Scenario, Dir);
+    // Rename or Renameat2: the calls that change what the folder holds for good.
+    if (K <= Trace.size() && Trace[K - 1].rfind("Rename", 0) == 0) ++Renamed;
   }
 }
 
@@ -281,7 +311,7 @@ TEST_P(Crash, KilledAtRandomMoments) {
     const int Step = StateOf(Scenario, Dir);
     ASSERT_GE(Step, 0) << "neither the old nor the new profile";
     ++Seen[static_cast<std::size_t>(Step)];
-    ExpectLaterRunRecovers(Dir);
+    ExpectLaterRunRecovers(Scenario, Dir);
   }
   std::cout << Scenario.Name << ": " << Kills << " random kills within " << Longest.count()
             << " us; states seen:";
@@ -294,59 +324,41 @@ INSTANTIATE_TEST_SUITE_P(EveryWrite, Crash, ::testing::ValuesIn(CrashScenarios()
                            return std::string(Info.param.Name);
                          });
 
-// A leftover of another kind than a crash leaves (a link, a FIFO) costs at most one
-// failed save: the save reports it, touches nothing else, and removes it.
-TEST(LeftoverTemporary, FailsOneSaveAtMostAndIsRemoved) {
-  struct TLeftover {
-    const char* Name;
-    void (*Plant)(const TTempDir&);
-    const char* Error;
-  };
-  const TLeftover Leftovers[] = {
-      {"file", [](const TTempDir& Dir) { Dir.Write("vorn.tmp", std::string(5000, 'x')); }, ""},
-      {"link",
-       [](const TTempDir& Dir) {
-         Dir.Write("elsewhere", "keep");
-         if (symlink("elsewhere", Dir.File("vorn.tmp").c_str()) != 0) throw std::runtime_error("");
-       },
-       "I/O error 40"},
-      {"fifo",
-       [](const TTempDir& Dir) {
-         if (mkfifo(Dir.File("vorn.tmp").c_str(), 0600) != 0) throw std::runtime_error("");
-       },
-       "I/O error 6"},
-  };
-  for (const TLeftover& Leftover : Leftovers) {
-    SCOPED_TRACE(Leftover.Name);
-    TTempDir Dir;
-    WriteFolder(Dir, {{"words.txt", WordList()}, {"vorn", OldScores()}});
-    Leftover.Plant(Dir);
-    const TChildResult Result = RunInChild(
-        [&] {
-          TRecordingHost Host;
-          SetHost(&Host);
-          LoadWords(Dir.Path().string());
-          if (!LoadProfile(TModeButton::RadioButton1, Dir.File("vorn"))) return 1;
-          for (int I = 1; I <= MaxEntries; ++I) State.Items[I].Score = 1;
-          std::string Error;
-          try {
-            SaveProfile(true);
-          } catch (const EFileError& Failure) {
-            Error = Failure.what();
-          }
-          if (Error != Leftover.Error) return 2;
-          if (Dir.Exists("vorn.tmp")) return 3;
-          SaveProfile(true);  // the next save goes through
-          return Dir.Read("vorn") == std::string(MaxEntries, '\x01') ? 0 : 4;
-        },
-        10);
-    EXPECT_FALSE(Result.TimedOut) << "the save hung";
-    EXPECT_TRUE(Result.Exited);
-    EXPECT_EQ(Result.Code, 0);
-    if (Dir.Exists("elsewhere")) {
-      EXPECT_EQ(Dir.Read("elsewhere"), "keep");
-    }
-  }
+// Files of the user's under names that older versions used for their temporary
+// file, and a stray one of this program's: saves go through and touch none of them,
+// a FIFO among them included (opening it would hang).
+TEST(UserFiles, SavesNeverTouchThem) {
+  TTempDir Dir;
+  WriteFolder(Dir, {{"words.txt", WordList()},
+                    {"vorn", OldScores()},
+                    {"elsewhere", "keep"},
+                    {".tmp", "mine"},
+                    {".wordstrip-Xy12Zw", "left by a crash"}});
+  ASSERT_EQ(symlink("elsewhere", Dir.File("vorn.tmp").c_str()), 0);
+  ASSERT_EQ(mkfifo(Dir.File("vorn.tmp2").c_str(), 0600), 0);
+  const TFolder Before = ReadFolder(Dir);
+  const TChildResult Result = RunInChild(
+      [&] {
+        TRecordingHost Host;
+        SetHost(&Host);
+        LoadWords(Dir.Path().string());
+        if (!LoadProfile(TModeButton::RadioButton1, Dir.File("vorn"))) return 1;
+        for (int Round = 1; Round <= 2; ++Round) {
+          for (int I = 1; I <= MaxEntries; ++I)
+            State.Items[I].Score = static_cast<std::uint8_t>(Round);
+          SaveProfile(true);
+        }
+        return Dir.Read("vorn") == std::string(MaxEntries, '\x02') ? 0 : 2;
+      },
+      10);
+  EXPECT_FALSE(Result.TimedOut) << "the save hung";
+  EXPECT_TRUE(Result.Exited);
+  EXPECT_EQ(Result.Code, 0);
+  TFolder After = ReadFolder(Dir);
+  EXPECT_EQ(After["vorn"], std::string(MaxEntries, '\x02'));
+  After["vorn"] = OldScores();
+  EXPECT_EQ(After, Before);
+  EXPECT_TRUE(std::filesystem::is_symlink(Dir.Path() / "vorn.tmp"));
 }
 
 }  // namespace

@@ -32,11 +32,24 @@ const std::string OldScores = "\x03\x00\x07"s;
 const std::string Sevens = "\x07\x07\x07"s;
 const std::string SavedScores = "\x02\x00\x06"s;
 
-// The steps of writing a profile: a temporary file, synced, renamed over the
-// profile, then the folder synced so that the rename itself is durable.
-const std::vector<std::string> WriteSteps = {
-    "Open vorn.tmp",        "Write vorn.tmp", "Fsync vorn.tmp", "Close vorn.tmp",
-    "Rename vorn.tmp vorn", "Open .",         "Fsync .",        "Close .",
+// The steps of writing a profile where there is none: an unnamed temporary file in
+// the folder, written, synced, given a fresh name, renamed over the profile, then the
+// folder synced so that the rename itself is durable.
+const std::vector<std::string> NewFileSteps = {
+    "Lstat vorn",           "Open .",       "Openat <temp>",      "Write <temp>", "Fsync <temp>",
+    "Linkat <temp> <temp>", "Close <temp>", "Rename <temp> vorn", "Fsync .",      "Close .",
+};
+// Replacing a profile: first whether the user may write it, and the new file takes
+// its owner and permission bits.
+const std::vector<std::string> ReplaceSteps = {
+    "Lstat vorn",           "Open vorn",    "Fstat vorn",         "Close vorn",    "Open .",
+    "Openat <temp>",        "Write <temp>", "Fchown <temp>",      "Fchmod <temp>", "Fsync <temp>",
+    "Linkat <temp> <temp>", "Close <temp>", "Rename <temp> vorn", "Fsync .",       "Close .",
+};
+// Reading a profile that is there: first whether it is the word list itself.
+const std::vector<std::string> ReadSteps = {
+    "Lstat vorn", "Stat vorn", "Stat words.txt", "Open vorn",
+    "Fstat vorn", "Read vorn", "Read vorn",      "Close vorn",
 };
 
 std::vector<std::string> Join(std::vector<std::string> Head, const std::vector<std::string>& Tail) {
@@ -64,6 +77,7 @@ struct TScenario {
   void (*Command)(const TTempDir&);  // the command under test
   std::vector<std::string> Trace;    // what a run without faults does, in order
   std::string NewProfile;            // what the temporary file holds
+  bool Replaces = false;             // its write replaces a profile that is there
 };
 
 const std::vector<TScenario>& Scenarios() {
@@ -72,34 +86,36 @@ const std::vector<TScenario>& Scenarios() {
        {{"words.txt", Words}, {"vorn", OldScores}},
        [](const TTempDir&) {},
        [](const TTempDir& Dir) { LoadWords(Dir); },
-       {"Lstat words.txt", "Open words.txt", "Read words.txt", "Read words.txt", "Close words.txt"},
+       {"Lstat words.txt", "Open words.txt", "Fstat words.txt", "Read words.txt", "Read words.txt",
+        "Close words.txt"},
        ""},
       {"LoadProfile",
        {{"words.txt", Words}, {"vorn", OldScores}},
        LoadWords,
        [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton1, ProfilePath(Dir)); },
-       {"Lstat vorn", "Open vorn", "Read vorn", "Read vorn", "Close vorn"},
+       ReadSteps,
        ""},
       {"LoadProfileMissing",
        {{"words.txt", Words}},
        LoadWords,
        [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton2, ProfilePath(Dir)); },
-       Join({"Lstat vorn", "Message Profile file not found; created new one.."}, WriteSteps),
+       Join({"Lstat vorn", "Message Profile file not found; created new one.."}, NewFileSteps),
        Sevens},
       {"LoadProfileWrongLength",
        {{"words.txt", Words}, {"vorn", "\x03\x00"s}},
        LoadWords,
        [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton3, ProfilePath(Dir)); },
-       Join({"Lstat vorn", "Open vorn", "Read vorn", "Read vorn", "Close vorn",
-             "Message Corrupted profile; erasing. Making new", "Rename vorn vorn.bak"},
-            WriteSteps),
+       Join(Join(ReadSteps, {"Message Corrupted profile; erasing. Making new", "Lstat vorn",
+                             "Renameat2 vorn vorn.bak"}),
+            NewFileSteps),
        Sevens},
       {"CreateProfile",
        {{"words.txt", Words}, {"vorn", OldScores}},
        LoadWords,
        [](const TTempDir& Dir) { CreateProfile(ProfilePath(Dir)); },
-       WriteSteps,
-       Sevens},
+       ReplaceSteps,
+       Sevens,
+       true},
       {"SaveProfile",
        {{"words.txt", Words}, {"vorn", OldScores}},
        [](const TTempDir& Dir) {
@@ -110,8 +126,9 @@ const std::vector<TScenario>& Scenarios() {
          State.Items[3] = TItem{0, 2};
        },
        [](const TTempDir&) { SaveProfile(true); },
-       WriteSteps,
-       SavedScores},
+       ReplaceSteps,
+       SavedScores,
+       true},
       {"EndOfWork",
        {{"words.txt", Words}, {"vorn", "\x00\x00\x00"s}},
        LoadWordsAndProfile,
@@ -126,20 +143,37 @@ const std::vector<TScenario>& Scenarios() {
 std::vector<int> ErrnosFor(TOp Op) {
   switch (Op) {
     case TOp::Lstat:  // ENOENT there is "no such file", the existence test's answer
+    case TOp::Stat:
       return {EACCES, EIO};
     case TOp::Open:
       return {ENOENT, EACCES, EISDIR, EMFILE, ENOSPC, EIO, EINTR};
+    case TOp::Openat:
+      return {ENOENT, EACCES, EMFILE, ENOSPC, EIO, EINTR, EOPNOTSUPP};
     case TOp::Read:
       return {EISDIR, EIO, EINTR, TSeam::ShortTransfer};
     case TOp::Write:
+    case TOp::Pwrite:
       return {ENOSPC, EIO, EINTR, TSeam::ShortTransfer};
     case TOp::Fsync:
     case TOp::Close:
       return {ENOSPC, EIO};
     case TOp::Rename:
       return {ENOENT, EACCES, EISDIR, ENOSPC, EIO};
+    case TOp::Renameat2:  // EINVAL: a filesystem without the no-replace flag
+      return {ENOENT, EACCES, ENOSPC, EIO, EINVAL};
+    case TOp::Link:
+      return {EACCES, ENOSPC, EIO};
+    case TOp::Linkat:  // EEXIST: the name was taken meanwhile
+      return {ENOSPC, EIO, EEXIST};
     case TOp::Unlink:
       return {ENOENT, EACCES, EISDIR, EIO};
+    case TOp::Fchown:  // EPERM: the process may not give the file away
+    case TOp::Fchmod:
+      return {EPERM, EIO};
+    case TOp::Fstat:
+    case TOp::Ftruncate:
+    case TOp::Realpath:
+      return {EIO};
   }
   return {};
 }
@@ -150,6 +184,8 @@ std::string ErrnoName(int Errno) {
       return "ENOENT";
     case EACCES:
       return "EACCES";
+    case EPERM:
+      return "EPERM";
     case EISDIR:
       return "EISDIR";
     case EMFILE:
@@ -160,6 +196,12 @@ std::string ErrnoName(int Errno) {
       return "EIO";
     case EINTR:
       return "EINTR";
+    case EINVAL:
+      return "EINVAL";
+    case EEXIST:
+      return "EEXIST";
+    case EOPNOTSUPP:
+      return "EOPNOTSUPP";
     case TSeam::ShortTransfer:
       return "Short";
   }
@@ -172,6 +214,7 @@ std::string TextFor(int Errno) {
     case ENOENT:
       return "File not found";
     case EACCES:
+    case EPERM:
     case EISDIR:
       return "File access denied";
     case EMFILE:
@@ -185,16 +228,34 @@ std::string TextFor(int Errno) {
   return "?";
 }
 
-// An interrupted open, read or write is retried, and a read that delivers less than
-// asked is read on: the command ends as if nothing had happened.
-bool IsHarmless(TOp Op, int Errno) {
-  return (Errno == EINTR && (Op == TOp::Open || Op == TOp::Read || Op == TOp::Write)) ||
-         (Errno == TSeam::ShortTransfer && Op == TOp::Read);
+struct TRow {
+  int Scenario;
+  TOp Op;
+  int Nth;
+  int Errno;
+  std::size_t Line;  // where in the clean trace the failing call stands
+};
+
+// Faults the command rides over, ending as if nothing had happened: an interrupted
+// call is retried, a read that delivers less is read on, a name taken meanwhile is
+// replaced by another, a filesystem without unnamed files or without the no-replace
+// rename gets the other way, an owner that cannot be kept is left, and a folder that
+// refuses to be opened or to take the temporary file gets the profile rewritten in
+// place where there is one.
+bool IsHarmless(const TScenario& Scenario, const TRow& Row) {
+  const TOp Op = Row.Op;
+  const int Errno = Row.Errno;
+  const bool OpensTheFolder = Scenario.Trace[Row.Line] == "Open ." || Op == TOp::Openat;
+  return (Errno == EINTR &&
+          (Op == TOp::Open || Op == TOp::Openat || Op == TOp::Read || Op == TOp::Write)) ||
+         (Errno == TSeam::ShortTransfer && Op == TOp::Read) ||
+         (Errno == EEXIST && Op == TOp::Linkat) || (Errno == EOPNOTSUPP && Op == TOp::Openat) ||
+         (Errno == EINVAL && Op == TOp::Renameat2) || (Errno == EPERM && Op == TOp::Fchown) ||
+         (Errno == EACCES && OpensTheFolder && Scenario.Replaces);
 }
 
 TOp OpOf(const std::string& Line) {
-  for (const TOp Op : {TOp::Open, TOp::Read, TOp::Write, TOp::Fsync, TOp::Rename, TOp::Close,
-                       TOp::Unlink, TOp::Lstat}) {
+  for (const TOp Op : AllFileOps) {
     if (Line.rfind(std::string(FileOpName(Op)) + " ", 0) == 0) return Op;
   }
   throw std::logic_error("not a file call: " + Line);
@@ -212,13 +273,14 @@ std::vector<std::string> SplitWords(const std::string& Line) {
 }
 
 // The folder after the first Done lines of a scenario's trace: only renames and
-// deletions change it for good; a temporary file never outlives its command.
+// deletions change it for good; a temporary file never outlives a command that ends,
+// even by an error.
 TFolder FolderAfter(const TScenario& Scenario, std::size_t Done) {
   TFolder Files = Scenario.Before;
   for (std::size_t I = 0; I < Done; ++I) {
     const std::vector<std::string> Part = SplitWords(Scenario.Trace[I]);
-    if (Part[0] == "Rename") {
-      Files[Part[2]] = Part[1] == "vorn.tmp" ? Scenario.NewProfile : Files[Part[1]];
+    if (Part[0] == "Rename" || Part[0] == "Renameat2") {
+      Files[Part[2]] = Part[1] == "<temp>" ? Scenario.NewProfile : Files[Part[1]];
       Files.erase(Part[1]);
     } else if (Part[0] == "Unlink") {
       Files.erase(Part[1]);
@@ -236,14 +298,6 @@ std::string Snapshot() {
   }
   return Out.str();
 }
-
-struct TRow {
-  int Scenario;
-  TOp Op;
-  int Nth;
-  int Errno;
-  std::size_t Line;  // where in the clean trace the failing call stands
-};
 
 std::string RowName(const TRow& Row) {
   return std::string(Scenarios()[static_cast<std::size_t>(Row.Scenario)].Name) + "_" +
@@ -336,7 +390,7 @@ TEST_P(FaultTable, StopsWhereItFailedAndKeepsTheProfile) {
   ASSERT_TRUE(Outcome.Fired);
   EXPECT_EQ(Outcome.OpenDescriptors, 0) << "a descriptor leaked";
 
-  if (IsHarmless(Row.Op, Row.Errno)) {
+  if (IsHarmless(Scenario, Row)) {
     EXPECT_EQ(Outcome.Error, "");
     EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Scenario.Trace.size()));
     EXPECT_EQ(Outcome.State, RunScenario(Scenario, nullptr).State);
@@ -352,7 +406,7 @@ TEST_P(FaultTable, StopsWhereItFailedAndKeepsTheProfile) {
   // no message, no further step, no end of the program.
   for (std::size_t I = Row.Line + 1; I < Outcome.Trace.size(); ++I) {
     const std::string& Line = Outcome.Trace[I];
-    EXPECT_TRUE(Line.rfind("Close ", 0) == 0 || Line == "Unlink vorn.tmp") << Line;
+    EXPECT_TRUE(Line.rfind("Close ", 0) == 0 || Line == "Unlink <temp>") << Line;
   }
   EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Row.Line));
 }

@@ -33,6 +33,7 @@ using namespace std::string_literals;
 constexpr std::size_t TextBound = 1 << 20;   // bytes of entries a word list may hold
 constexpr std::size_t ReadBuffer = 1 << 16;  // what the reader asks for at a time
 const std::string TooLarge = "Database too large: more than 200 entries.";
+const std::string TooMuchText = "Database too large: more than 1 MiB of text.";
 
 std::string Repeat(const std::string& Piece, std::size_t Times) {
   std::string Text;
@@ -73,7 +74,7 @@ void PrintTo(const THostileRow& Row, std::ostream* Out) { *Out << Row.Name; }
 
 TExpected ModelOf(const std::string& Bytes) {
   const TModelList Model = ModelWordList(Bytes);
-  if (Model.Refused) return {std::nullopt, TooLarge, "", 0};
+  if (Model.Refused) return {std::nullopt, Model.Refusal, "", 0};
   return {Model.Entries, "", "", 0};
 }
 
@@ -109,7 +110,7 @@ const THostileRow HostileRows[] = {
        return Dir.File("w");
      },
      [] {
-       return TExpected{std::nullopt, TooLarge, "", TextBound + ReadBuffer};
+       return TExpected{std::nullopt, TooMuchText, "", TextBound + ReadBuffer};
      }},
     {"HundredThousandShortLines",
      [](const TTempDir& Dir) {
@@ -192,7 +193,23 @@ const THostileRow HostileRows[] = {
        return Dir.File("w");
      },
      [] {
-       return TExpected{std::nullopt, TooLarge, "", 0};
+       return TExpected{std::nullopt, TooMuchText, "", 0};
+     }},
+    {"NulBytesOverTheBound",
+     [](const TTempDir& Dir) {
+       Dir.Write("w", std::string(TextBound + 1, '\0'));
+       return Dir.File("w");
+     },
+     [] {
+       return TExpected{std::nullopt, TooMuchText, "", 0};
+     }},
+    {"TwoHundredLongLinesOverTheBound",
+     [](const TTempDir& Dir) {
+       Dir.Write("w", Repeat(std::string(TextBound / 200 + 1, 'e') + "\r\n", 200));
+       return Dir.File("w");
+     },
+     [] {
+       return TExpected{std::nullopt, TooMuchText, "", 0};
      }},
 };
 

@@ -68,19 +68,22 @@ TEST_F(KernelErrors, FolderInPlaceOfAFile) {
   EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Dir.File("folder")); }),
             "File access denied");
   EXPECT_TRUE(Host.Messages.empty());
-  // The backup name taken by a folder: the wrong-length profile stays where it was.
+  // The backup name taken by a folder: the backup takes the next name, and the
+  // folder stays as it was.
   Dir.Write("vorn", "\x01"s);
   std::filesystem::create_directory(Dir.Path() / "vorn.bak");
   Dir.Write("vorn.bak/older", "x");
-  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Dir.File("vorn")); }),
-            "File access denied");
+  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Dir.File("vorn")); }), "");
   EXPECT_EQ(Host.Messages, std::vector<std::string>{"Corrupted profile; erasing. Making new"});
-  EXPECT_EQ(Dir.Read("vorn"), "\x01"s);
-  // The temporary name taken by a folder: the save fails and the profile stays.
+  EXPECT_EQ(Dir.Read("vorn"), "\x07\x07\x07"s);
+  EXPECT_EQ(Dir.Read("vorn.bak.1"), "\x01"s);
+  EXPECT_EQ(Dir.Read("vorn.bak/older"), "x");
+  // A folder named like the old temporary file is no concern of a save.
   std::filesystem::create_directory(Dir.Path() / "kept.tmp");
   Dir.Write("kept", "\x05\x05\x05"s);
-  EXPECT_EQ(ErrorOf([&] { CreateProfile(Dir.File("kept")); }), "File access denied");
-  EXPECT_EQ(Dir.Read("kept"), "\x05\x05\x05"s);
+  EXPECT_EQ(ErrorOf([&] { CreateProfile(Dir.File("kept")); }), "");
+  EXPECT_EQ(Dir.Read("kept"), "\x07\x07\x07"s);
+  EXPECT_TRUE(std::filesystem::is_directory(Dir.Path() / "kept.tmp"));
 }
 
 TEST_F(KernelErrors, NamesLongerThanTheSystemAllows) {
@@ -89,13 +92,14 @@ TEST_F(KernelErrors, NamesLongerThanTheSystemAllows) {
   LoadWords();
   EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, TooLong); }), "Invalid filename");
   EXPECT_EQ(ErrorOf([&] { CreateProfile(TooLong); }), "Invalid filename");
-  // A profile whose own name fits but whose temporary name does not: it loads, and a
-  // save is refused with the profile left as it was.
-  const std::string Longest(NAME_MAX - 2, 'p');
+  // A profile of the longest name the system allows loads and saves: the temporary
+  // name does not grow with it.
+  const std::string Longest(NAME_MAX, 'p');
   Dir.Write(Longest, "\x04\x05\x06"s);
   ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, Dir.File(Longest)));
-  EXPECT_EQ(ErrorOf([] { SaveProfile(true); }), "Invalid filename");
-  EXPECT_EQ(Dir.Read(Longest), "\x04\x05\x06"s);
+  State.Items[1].Score = 1;
+  EXPECT_EQ(ErrorOf([] { SaveProfile(true); }), "");
+  EXPECT_EQ(Dir.Read(Longest), "\x01\x05\x06"s);
   EXPECT_EQ(Dir.Names(), (std::vector<std::string>{Longest, "words.txt"}));
 }
 
@@ -172,7 +176,8 @@ TEST_F(TinyFilesystem, FullDiskKeepsTheProfile) {
     Bytes.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
   }
   EXPECT_EQ(Bytes, "\x07\x07\x07"s);
-  EXPECT_FALSE(std::filesystem::exists(Profile() + ".tmp"));
+  for (const auto& Entry : std::filesystem::directory_iterator(Mount))
+    EXPECT_EQ(Entry.path().filename(), "vorn");
 }
 
 TEST_F(TinyFilesystem, ReadOnlyFilesystemIsAccessDenied) {

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recording FileOps for the reliability tests. While a TSeam lives, every call of
-// the core's file layer is written to a trace ("Open vorn.tmp", "Rename vorn.tmp vorn",
-// names relative to the folder under test), and a chosen call can fail with an errno,
+// the core's file layer is written to a trace ("Openat <temp>", "Rename <temp> vorn",
+// names relative to the folder under test, the program's temporary files all as
+// "<temp>"), and a chosen call can fail with an errno,
 // come up short, or kill the process just before it runs. A THost that writes its
 // messages into the same trace shows where in the file work each message came.
 
@@ -19,7 +20,7 @@ using TOp = TFileOp;  // the file calls, named as the core tests name them
 class TSeam {
  public:
   // Instead of an errno: a Read that delivers one byte although more were asked, a
-  // Write that puts down half of what it was given (nothing of a single byte).
+  // Write or Pwrite that puts down half of what it was given (nothing of a single byte).
   static constexpr int ShortTransfer = -1000;
 
   explicit TSeam(std::string Folder);  // installs itself into FileOps

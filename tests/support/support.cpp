@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <type_traits>
 
 #include "core/fileio.h"
 #include "core/wordlist.h"
@@ -55,20 +56,42 @@ const char* FileOpName(TFileOp Op) {
   switch (Op) {
     case TFileOp::Open:
       return "Open";
+    case TFileOp::Openat:
+      return "Openat";
     case TFileOp::Read:
       return "Read";
     case TFileOp::Write:
       return "Write";
+    case TFileOp::Pwrite:
+      return "Pwrite";
     case TFileOp::Fsync:
       return "Fsync";
     case TFileOp::Rename:
       return "Rename";
+    case TFileOp::Renameat2:
+      return "Renameat2";
+    case TFileOp::Link:
+      return "Link";
+    case TFileOp::Linkat:
+      return "Linkat";
     case TFileOp::Close:
       return "Close";
     case TFileOp::Unlink:
       return "Unlink";
     case TFileOp::Lstat:
       return "Lstat";
+    case TFileOp::Stat:
+      return "Stat";
+    case TFileOp::Fstat:
+      return "Fstat";
+    case TFileOp::Fchmod:
+      return "Fchmod";
+    case TFileOp::Fchown:
+      return "Fchown";
+    case TFileOp::Ftruncate:
+      return "Ftruncate";
+    case TFileOp::Realpath:
+      return "Realpath";
   }
   return "?";
 }
@@ -93,13 +116,28 @@ bool Strikes(TFileOp Op) {
 
 bool StrikesShort() { return Fault.Errno == TFileFault::ShortTransfer; }
 
-int FaultyOpen(const char* Path, int Flags, mode_t Mode) {
-  if (Strikes(TFileOp::Open)) {
-    errno = Fault.Errno;
-    return -1;
+// The calls with nothing special about them: fail with the errno, or pass through.
+template <typename TSignature>
+struct TPlain;
+template <typename TResult, typename... TArgs>
+struct TPlain<TResult (*)(TArgs...)> {
+  template <TFileOp Op, TResult (*TFileOps::*Entry)(TArgs...)>
+  static TResult Call(TArgs... Args) {
+    if (Strikes(Op)) {
+      errno = Fault.Errno;
+      if constexpr (std::is_pointer_v<TResult>) {
+        return nullptr;
+      } else {
+        return -1;
+      }
+    }
+    return (SystemFileOps.*Entry)(Args...);
   }
-  return SystemFileOps.Open(Path, Flags, Mode);
-}
+};
+
+template <TFileOp Op, auto Entry>
+constexpr auto Plain =
+    TPlain<std::remove_cvref_t<decltype(SystemFileOps.*Entry)>>::template Call<Op, Entry>;
 
 ssize_t FaultyRead(int Fd, void* Buffer, std::size_t Count) {
   if (Strikes(TFileOp::Read)) {
@@ -119,20 +157,13 @@ ssize_t FaultyWrite(int Fd, const void* Buffer, std::size_t Count) {
   return SystemFileOps.Write(Fd, Buffer, Count);
 }
 
-int FaultyFsync(int Fd) {
-  if (Strikes(TFileOp::Fsync)) {
+ssize_t FaultyPwrite(int Fd, const void* Buffer, std::size_t Count, off_t Offset) {
+  if (Strikes(TFileOp::Pwrite)) {
+    if (StrikesShort()) return Count > 1 ? SystemFileOps.Pwrite(Fd, Buffer, Count - 1, Offset) : 0;
     errno = Fault.Errno;
     return -1;
   }
-  return SystemFileOps.Fsync(Fd);
-}
-
-int FaultyRename(const char* From, const char* To) {
-  if (Strikes(TFileOp::Rename)) {
-    errno = Fault.Errno;
-    return -1;
-  }
-  return SystemFileOps.Rename(From, To);
+  return SystemFileOps.Pwrite(Fd, Buffer, Count, Offset);
 }
 
 int FaultyClose(int Fd) {
@@ -144,29 +175,30 @@ int FaultyClose(int Fd) {
   return SystemFileOps.Close(Fd);
 }
 
-int FaultyUnlink(const char* Path) {
-  if (Strikes(TFileOp::Unlink)) {
-    errno = Fault.Errno;
-    return -1;
-  }
-  return SystemFileOps.Unlink(Path);
-}
-
-int FaultyLstat(const char* Path, struct stat* Status) {
-  if (Strikes(TFileOp::Lstat)) {
-    errno = Fault.Errno;
-    return -1;
-  }
-  return SystemFileOps.Lstat(Path, Status);
-}
-
 }  // namespace
 
 TFileFault::TFileFault(TFileOp Op, int Errno, int OnCall) : OnCallNo(OnCall) {
   if (Fault.Armed) throw std::logic_error("one injected file fault at a time");
   Fault = TActiveFault{true, Op, Errno, OnCall, 0};
-  FileOps = TFileOps{FaultyOpen,   FaultyRead,  FaultyWrite,  FaultyFsync,
-                     FaultyRename, FaultyClose, FaultyUnlink, FaultyLstat};
+  FileOps = TFileOps{Plain<TFileOp::Open, &TFileOps::Open>,
+                     Plain<TFileOp::Openat, &TFileOps::Openat>,
+                     FaultyRead,
+                     FaultyWrite,
+                     FaultyPwrite,
+                     Plain<TFileOp::Fsync, &TFileOps::Fsync>,
+                     Plain<TFileOp::Rename, &TFileOps::Rename>,
+                     Plain<TFileOp::Renameat2, &TFileOps::Renameat2>,
+                     Plain<TFileOp::Link, &TFileOps::Link>,
+                     Plain<TFileOp::Linkat, &TFileOps::Linkat>,
+                     FaultyClose,
+                     Plain<TFileOp::Unlink, &TFileOps::Unlink>,
+                     Plain<TFileOp::Lstat, &TFileOps::Lstat>,
+                     Plain<TFileOp::Stat, &TFileOps::Stat>,
+                     Plain<TFileOp::Fstat, &TFileOps::Fstat>,
+                     Plain<TFileOp::Fchmod, &TFileOps::Fchmod>,
+                     Plain<TFileOp::Fchown, &TFileOps::Fchown>,
+                     Plain<TFileOp::Ftruncate, &TFileOps::Ftruncate>,
+                     Plain<TFileOp::Realpath, &TFileOps::Realpath>};
 }
 
 TFileFault::~TFileFault() { Fault = TActiveFault{}; }

@@ -49,14 +49,41 @@ class TFileOpsGuard {
   TFileOpsGuard& operator=(const TFileOpsGuard&) = delete;
 };
 
-enum class TFileOp { Open, Read, Write, Fsync, Rename, Close, Unlink, Lstat };
+// One for each entry of FileOps.
+enum class TFileOp {
+  Open,
+  Openat,
+  Read,
+  Write,
+  Pwrite,
+  Fsync,
+  Rename,
+  Renameat2,
+  Link,
+  Linkat,
+  Close,
+  Unlink,
+  Lstat,
+  Stat,
+  Fstat,
+  Fchmod,
+  Fchown,
+  Ftruncate,
+  Realpath
+};
+inline constexpr TFileOp AllFileOps[] = {
+    TFileOp::Open,   TFileOp::Openat, TFileOp::Read,      TFileOp::Write,   TFileOp::Pwrite,
+    TFileOp::Fsync,  TFileOp::Rename, TFileOp::Renameat2, TFileOp::Link,    TFileOp::Linkat,
+    TFileOp::Close,  TFileOp::Unlink, TFileOp::Lstat,     TFileOp::Stat,    TFileOp::Fstat,
+    TFileOp::Fchmod, TFileOp::Fchown, TFileOp::Ftruncate, TFileOp::Realpath};
 const char* FileOpName(TFileOp Op);
 
 // Makes call number OnCall (counted from 1) of one file operation fail with Errno
 // while the object lives; every other call goes to the system. With Errno ==
 // ShortTransfer a Write puts down one byte less than asked (none of a single byte)
 // and a Read reports the end of the file, the way a full disk or a truncated file
-// answers. OnCall 0 never fails and only counts the calls. One fault at a time.
+// answers (a Pwrite likewise). OnCall 0 never fails and only counts the calls. One
+// fault at a time.
 class TFileFault {
  public:
   static constexpr int ShortTransfer = -1000;

@@ -287,6 +287,24 @@ class SetupWindowTest : public QObject {
     QVERIFY(W.Form2.isVisible());
   }
 
+  // The profile named as the word list: refused before either file is touched.
+  void profileThatIsTheWordListKeepsTheSetupWindow() {
+    TTempDir Dir;
+    Dir.Write("words.txt", "cat_kot\r\n");
+    TWindows W;
+    QList<TBoxSeen> Boxes;
+    const int Result = RunInEventLoop(
+        [&] { Boxes = W.Run(Dir.File("words.txt"), Dir.File("words.txt"), {"OK"}); });
+    QCOMPARE(Result, int(StillRunning));
+    QCOMPARE(Boxes.size(), 1);
+    QCOMPARE(Boxes.front().Text, QStringLiteral("Profile is the database file."));
+    QCOMPARE(Boxes.front().Icon, QMessageBox::Critical);
+    QVERIFY(W.Form1.isVisible());
+    QVERIFY(!W.Form2.isVisible());
+    QCOMPARE(Dir.Read("words.txt"), std::string("cat_kot\r\n"));
+    QCOMPARE(Dir.Names(), std::vector<std::string>{"words.txt"});
+  }
+
   void nothingLeftToLearnEndsTheProgramAtRun() {
     TTempDir Dir;
     Dir.Write("words.txt", "cat_kot\r\ndog_pyos\r\n");

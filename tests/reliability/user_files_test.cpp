@@ -1,0 +1,450 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The user's files, as an ordinary user has them: each case runs the run command and
+// (where it gets that far) Exit with Yes in a child that has dropped to uid and gid
+// 65534, in a folder of its own, so that every refusal comes from the kernel. Each
+// row checks the messages and error box, what the program does next, and every file
+// of the folder: bytes, permission bits and owner, files it must not touch included.
+// Two copies saving the same profile at once end as exactly one of them.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/common.h"
+#include "core/fileio.h"
+#include "core/profile.h"
+#include "core/selection.h"
+#include "core/wordlist.h"
+#include "tests/reliability/folder.h"
+#include "tests/support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr uid_t Nobody = 65534;
+const std::string Words3 = "cat_кот\r\ndog_собака\r\nrun_бежать\r\n";
+
+// Every entry below Root, sub-folders included: "0644 65534 <bytes>" for a file,
+// "-> target" for a link, "dir 0755 0" for a folder (mode, then owner).
+using TSnapshot = std::map<std::string, std::string>;
+
+std::string Octal(mode_t Mode) {
+  char Text[8];
+  std::snprintf(Text, sizeof Text, "%04o", Mode & 07777);
+  return Text;
+}
+
+TSnapshot Snapshot(const fs::path& Root) {
+  TSnapshot Files;
+  for (auto It = fs::recursive_directory_iterator(Root); It != fs::recursive_directory_iterator();
+       ++It) {
+    const std::string Name = fs::relative(It->path(), Root).string();
+    struct stat Status {};
+    if (lstat(It->path().c_str(), &Status) != 0) throw std::runtime_error("lstat " + Name);
+    const std::string Owner = " " + std::to_string(Status.st_uid) + " ";
+    if (S_ISLNK(Status.st_mode)) {
+      Files[Name] = "-> " + fs::read_symlink(It->path()).string();
+    } else if (S_ISDIR(Status.st_mode)) {
+      Files[Name] = "dir " + Octal(Status.st_mode) + Owner;
+    } else if (S_ISREG(Status.st_mode)) {
+      std::ifstream In(It->path(), std::ios::binary);
+      Files[Name] =
+          Octal(Status.st_mode) + Owner +
+          std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    } else {
+      Files[Name] = "other";
+    }
+  }
+  return Files;
+}
+
+// A file in the test's folder, with its mode and owner; made by root, the parent.
+void Put(const fs::path& Path, const std::string& Bytes, mode_t Mode = 0644, uid_t Owner = Nobody) {
+  std::ofstream(Path, std::ios::binary | std::ios::trunc) << Bytes;
+  if (chmod(Path.c_str(), Mode) != 0 || lchown(Path.c_str(), Owner, Owner) != 0)
+    throw std::runtime_error("cannot prepare " + Path.string());
+}
+
+void Folder(const fs::path& Path, mode_t Mode = 0755, uid_t Owner = Nobody) {
+  fs::create_directory(Path);
+  if (chmod(Path.c_str(), Mode) != 0 || chown(Path.c_str(), Owner, Owner) != 0)
+    throw std::runtime_error("cannot prepare " + Path.string());
+}
+
+void Link(const std::string& Target, const fs::path& Path) {
+  fs::create_symlink(Target, Path);
+  if (lchown(Path.c_str(), Nobody, Nobody) != 0) throw std::runtime_error("lchown");
+}
+
+// Runs Work in a forked child as uid and gid 65534, without supplementary groups,
+// and returns what it returned (or why it failed).
+std::string AsNobody(const std::function<std::string()>& Work) {
+  int Pipe[2];
+  if (pipe(Pipe) != 0) throw std::runtime_error("pipe");
+  const pid_t Child = fork();
+  if (Child < 0) throw std::runtime_error("fork");
+  if (Child == 0) {
+    close(Pipe[0]);
+    std::string Result;
+    if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 ||
+        setresuid(Nobody, Nobody, Nobody) != 0) {
+      Result = "cannot become uid 65534";
+    } else {
+      try {
+        Result = Work();
+      } catch (const std::exception& Error) {
+        Result = std::string("exception: ") + Error.what();
+      }
+    }
+    const char* Data = Result.data();
+    std::size_t Left = Result.size();
+    while (Left > 0) {
+      const ssize_t Put = write(Pipe[1], Data, Left);
+      if (Put <= 0) break;
+      Data += Put;
+      Left -= static_cast<std::size_t>(Put);
+    }
+    _exit(0);
+  }
+  close(Pipe[1]);
+  std::string Result;
+  char Buffer[4096];
+  for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) != 0;) {
+    if (Got < 0 && errno == EINTR) continue;
+    if (Got < 0) break;
+    Result.append(Buffer, static_cast<std::size_t>(Got));
+  }
+  close(Pipe[0]);
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  return Result;
+}
+
+// The opens and renames the kernel refused during a command, as "Openat EACCES":
+// the refusals the program answered by another way are seen here too.
+std::vector<std::string> Refusals;
+
+int RecordingOpen(const char* Path, int Flags, mode_t Mode) {
+  const int Fd = SystemFileOps.Open(Path, Flags, Mode);
+  if (Fd < 0) Refusals.push_back("Open "s + strerrorname_np(errno));
+  return Fd;
+}
+
+int RecordingRenameat2(int FromDir, const char* From, int ToDir, const char* To, unsigned Flags) {
+  const int Result = SystemFileOps.Renameat2(FromDir, From, ToDir, To, Flags);
+  if (Result != 0) Refusals.push_back("Renameat2 "s + strerrorname_np(errno));
+  return Result;
+}
+
+int RecordingOpenat(int DirFd, const char* Path, int Flags, mode_t Mode) {
+  const int Fd = SystemFileOps.Openat(DirFd, Path, Flags, Mode);
+  if (Fd < 0) Refusals.push_back("Openat "s + strerrorname_np(errno));
+  return Fd;
+}
+
+struct TCase {
+  const char* Name;
+  std::string WordList;  // the names as typed in the setup window
+  std::string Profile;
+  void (*Prepare)(const fs::path& Home);  // as root: the user's files
+  // In the child, between the run command and Exit: the user's own doing meanwhile.
+  void (*During)(const fs::path& Home);
+  bool Exit;  // Exit with Yes after a run that shows the drill
+  std::string Outcome;
+  void (*Expect)(TSnapshot& Files);  // how the folder differs from before
+};
+
+void PrintTo(const TCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+// The run command as the setup window does it, then Exit with Yes as the drill
+// window does it: what the user sees and what the program does next.
+std::string RunAndExit(const TCase& Case) {
+  TRecordingHost Host;
+  SetHost(&Host);
+  ResetState();
+  SeedRandom(3);
+  FileOps.Open = RecordingOpen;
+  FileOps.Openat = RecordingOpenat;
+  FileOps.Renameat2 = RecordingRenameat2;
+  std::string Run;
+  try {
+    if (!LoadWordList(Case.WordList) || !LoadProfile(TModeButton::RadioButton1, Case.Profile)) {
+      EndProgram();
+      Run = "the program ends";
+    } else if (PickNextItem() == 0) {
+      Run = "the program ends";
+    } else {
+      Run = "the drill shows";
+    }
+  } catch (const EFileError& Error) {
+    Run = "error box \""s + Error.what() + ".\", the setup window stays";
+  }
+  std::string Exit;
+  if (Case.Exit && Run == "the drill shows") {
+    if (Case.During != nullptr) Case.During(fs::current_path());
+    for (int I = 1; I <= State.EntryCount; ++I) State.Items[I].Score = 2;
+    try {
+      SaveProfile(true);
+      EndProgram();
+      Exit = "; exit: saved, the program ends";
+    } catch (const EFileError& Error) {
+      Exit = "; exit: error box \""s + Error.what() + ".\", the drill stays";
+    }
+  }
+  std::string Said;
+  for (const std::string& Message : Host.Messages) Said += Message + " | ";
+  std::string Kernel;
+  for (const std::string& Refusal : Refusals) Kernel += " [" + Refusal + "]";
+  FileOps = SystemFileOps;
+  SetHost(nullptr);
+  return Said + "run: " + Run + Exit + (Kernel.empty() ? "" : ";") + Kernel;
+}
+
+const std::string Twos3 = "\x02\x02\x02";
+const std::string Sevens3 = "\x07\x07\x07";
+const std::string Saved = "; exit: saved, the program ends";
+const std::string Drill = "run: the drill shows";
+
+const TCase Cases[] = {
+    {"BackupNeverReplacesAnOlderFile", "words.txt", "notes.txt",
+     [](const fs::path& Home) {
+       Put(Home / "notes.txt", "\x01\x02");
+       Put(Home / "notes.txt.bak", "an older file of the user's");
+       Put(Home / "notes.txt.bak.1", "and another");
+     },
+     nullptr, true,
+     "Corrupted profile; erasing. Making new | " + Drill + Saved +
+         "; [Renameat2 EEXIST] [Renameat2 EEXIST]",
+     [](TSnapshot& Files) {
+       Files["notes.txt"] = "0644 65534 " + Twos3;
+       Files["notes.txt.bak.2"] = "0644 65534 \x01\x02";
+     }},
+    {"ProfileIsTheWordList", "words.txt", "words.txt", nullptr, nullptr, true,
+     "run: error box \"Profile is the database file.\", the setup window stays", [](TSnapshot&) {}},
+    {"ProfileLinksToTheWordList", "words.txt", "vorn",
+     [](const fs::path& Home) { Link("words.txt", Home / "vorn"); }, nullptr, true,
+     "run: error box \"Profile is the database file.\", the setup window stays", [](TSnapshot&) {}},
+    {"ProfileIsAHardLinkOfTheWordList", "words.txt", "vorn",
+     [](const fs::path& Home) { fs::create_hard_link(Home / "words.txt", Home / "vorn"); }, nullptr,
+     true, "run: error box \"Profile is the database file.\", the setup window stays",
+     [](TSnapshot&) {}},
+    {"UsersTmpFilesUntouched", "words.txt", "vorn",
+     [](const fs::path& Home) {
+       Put(Home / "vorn", "\x05\x05\x05");
+       Put(Home / "vorn.tmp", "the user's own");
+       Put(Home / ".tmp", "read-only, the user's", 0444);
+     },
+     nullptr, true, Drill + Saved, [](TSnapshot& Files) { Files["vorn"] = "0644 65534 " + Twos3; }},
+    {"EmptyProfileNameLeavesDotTmp", "words.txt", "",
+     [](const fs::path& Home) { Put(Home / ".tmp", "the user's"); }, nullptr, true,
+     "Profile file not found; created new one.. | run: error box \"File not found.\", the setup "
+     "window stays",
+     [](TSnapshot&) {}},
+    {"LongestProfileNameSaves", "words.txt", std::string(NAME_MAX, 'p'),
+     [](const fs::path& Home) { Put(Home / std::string(NAME_MAX, 'p'), "\x05\x05\x05"); }, nullptr,
+     true, Drill + Saved,
+     [](TSnapshot& Files) { Files[std::string(NAME_MAX, 'p')] = "0644 65534 " + Twos3; }},
+    {"FolderNotWritableProfileWritable", "shared/words.txt", "shared/vorn",
+     [](const fs::path& Home) {
+       Folder(Home / "shared", 0755, 0);  // someone else's folder
+       Put(Home / "shared" / "words.txt", Words3, 0644, 0);
+       Put(Home / "shared" / "vorn", "\x05\x05\x05", 0640);
+     },
+     [](const fs::path& Home) {
+       // Grown meanwhile: the rewrite in place cuts it to its length.
+       fs::resize_file(Home / "shared" / "vorn", 5);
+     },
+     true, Drill + Saved + "; [Openat EACCES]",
+     [](TSnapshot& Files) { Files["shared/vorn"] = "0640 65534 " + Twos3; }},
+    {"FolderNeitherReadableNorWritable", "locked/words.txt", "locked/vorn",
+     [](const fs::path& Home) {
+       Folder(Home / "locked", 0711, 0);  // the user may only pass through it
+       Put(Home / "locked" / "words.txt", Words3, 0644, 0);
+       Put(Home / "locked" / "vorn", "\x05\x05\x05", 0600);
+     },
+     nullptr, true, Drill + Saved + "; [Open EACCES]",
+     [](TSnapshot& Files) { Files["locked/vorn"] = "0600 65534 " + Twos3; }},
+    {"FolderNotWritableProfileOfTheWrongLength", "shared/words.txt", "shared/vorn",
+     [](const fs::path& Home) {
+       Folder(Home / "shared", 0755, 0);
+       Put(Home / "shared" / "words.txt", Words3, 0644, 0);
+       Put(Home / "shared" / "vorn", "\x05", 0644);
+     },
+     nullptr, true,
+     "Corrupted profile; erasing. Making new | run: error box \"File access denied.\", the setup "
+     "window stays; [Renameat2 EACCES]",
+     [](TSnapshot&) {}},
+    {"FolderAndProfileNotWritable", "shared/words.txt", "shared/vorn",
+     [](const fs::path& Home) {
+       Folder(Home / "shared", 0755, 0);
+       Put(Home / "shared" / "words.txt", Words3, 0644, 0);
+       Put(Home / "shared" / "vorn", "\x05\x05\x05", 0644, 0);
+     },
+     nullptr, true, "run: error box \"File access denied.\", the setup window stays; [Open EACCES]",
+     [](TSnapshot&) {}},
+    {"ModeIsKept", "words.txt", "vorn",
+     [](const fs::path& Home) { Put(Home / "vorn", "\x05\x05\x05", 0600); }, nullptr, true,
+     Drill + Saved, [](TSnapshot& Files) { Files["vorn"] = "0600 65534 " + Twos3; }},
+    {"MadeReadOnlyDuringTheDrill", "words.txt", "vorn",
+     [](const fs::path& Home) { Put(Home / "vorn", "\x05\x05\x05", 0644); },
+     [](const fs::path& Home) { fs::permissions(Home / "vorn", fs::perms(0444)); }, true,
+     Drill + "; exit: error box \"File access denied.\", the drill stays; [Open EACCES]",
+     [](TSnapshot& Files) { Files["vorn"] = "0444 65534 \x05\x05\x05"; }},
+    {"ReadOnlyAtTheRun", "words.txt", "vorn",
+     [](const fs::path& Home) { Put(Home / "vorn", "\x05\x05\x05", 0444); }, nullptr, true,
+     "run: error box \"File access denied.\", the setup window stays; [Open EACCES]",
+     [](TSnapshot&) {}},
+    {"LinkIntoAnotherFolderStaysALink", "words.txt", "vorn",
+     [](const fs::path& Home) {
+       Folder(Home / "synced", 0700);
+       Put(Home / "synced" / "vorn", "\x05\x05\x05", 0600);
+       Link("synced/vorn", Home / "vorn");
+     },
+     nullptr, true, Drill + Saved,
+     [](TSnapshot& Files) { Files["synced/vorn"] = "0600 65534 " + Twos3; }},
+    {"LinkedProfileOfTheWrongLength", "words.txt", "vorn",
+     [](const fs::path& Home) {
+       Folder(Home / "synced", 0700);
+       Put(Home / "synced" / "vorn", "\x05", 0600);
+       Link("synced/vorn", Home / "vorn");
+     },
+     nullptr, true, "Corrupted profile; erasing. Making new | " + Drill + Saved,
+     [](TSnapshot& Files) {
+       Files["synced/vorn"] = "0644 65534 " + Twos3;
+       Files["synced/vorn.bak"] = "0600 65534 \x05";
+     }},
+    {"TextOverOneMebibyte", "big.txt", "vorn",
+     [](const fs::path& Home) { Put(Home / "big.txt", std::string((1 << 20) + 1, 'e')); }, nullptr,
+     true, "Database too large: more than 1 MiB of text. | run: the program ends",
+     [](TSnapshot&) {}},
+    {"Line201", "long.txt", "vorn",
+     [](const fs::path& Home) {
+       std::string Text;
+       for (int I = 0; I < 201; ++I) Text += "a_b\r\n";
+       Put(Home / "long.txt", Text);
+     },
+     nullptr, true, "Database too large: more than 200 entries. | run: the program ends",
+     [](TSnapshot&) {}},
+};
+
+class UserFiles : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(UserFiles, AreKeptAsTheUserHasThem) {
+  const TCase& Case = GetParam();
+  TTempDir Dir;
+  fs::permissions(Dir.Path(), fs::perms(0755));  // the user may pass through root's folder
+  const fs::path Home = Dir.Path() / "home";
+  Folder(Home);
+  Put(Home / "words.txt", Words3);
+  if (Case.Prepare != nullptr) Case.Prepare(Home);
+  TSnapshot Expected = Snapshot(Home);
+  Case.Expect(Expected);
+
+  const std::string Outcome = AsNobody([&] {
+    fs::current_path(Home);  // the names are typed relative, as in the setup window
+    return RunAndExit(Case);
+  });
+
+  EXPECT_EQ(Outcome, Case.Outcome);
+  EXPECT_EQ(Snapshot(Home), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(IssueCases, UserFiles, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<TCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+// Two copies of the program, one with a word list of 3 entries and one of 4, save
+// the same profile over and over; a reader checks it all the while. Every read sees
+// exactly the bytes of one save, neither copy ever reports an error, and no
+// temporary file stays behind.
+TEST(TwoCopies, SavingAtOnceLeaveExactlyOneOfTheirProfiles) {
+  TTempDir Dir;
+  Dir.Write("three.txt", Words3);
+  Dir.Write("four.txt", Words3 + "go_идти\r\n");
+  Dir.Write("vorn", "\x07\x07\x07");
+  const std::string Profile = Dir.File("vorn");
+  constexpr int Rounds = 400;
+  const auto Copy = [&](const std::string& WordList, int Score) {
+    return [&, WordList, Score] {
+      TRecordingHost Host;
+      SetHost(&Host);
+      ResetState();
+      if (!LoadWordList(Dir.File(WordList))) return 1;
+      State.ProfileName = Profile;  // as if each had loaded it when it matched
+      for (int I = 1; I <= State.EntryCount; ++I)
+        State.Items[I] = TItem{7, static_cast<std::uint8_t>(I)};
+      for (int Round = 0; Round < Rounds; ++Round) {
+        for (int I = 1; I <= State.EntryCount; ++I)
+          State.Items[I].Score = static_cast<std::uint8_t>(Score);
+        try {
+          SaveProfile(true);
+        } catch (const EFileError&) {
+          return 2;
+        }
+      }
+      return 0;
+    };
+  };
+  const std::string Three(3, '\x01');
+  const std::string Four(4, '\x02');
+  const std::set<std::string> Allowed = {"\x07\x07\x07", Three, Four};
+
+  std::vector<pid_t> Children;
+  for (const auto& Work :
+       {std::function<int()>(Copy("three.txt", 1)), std::function<int()>(Copy("four.txt", 2))}) {
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) _exit(Work());
+    Children.push_back(Child);
+  }
+  int Reads = 0;
+  int Mixed = 0;
+  std::set<std::string> Seen;
+  for (int Running = 2; Running > 0;) {
+    std::ifstream In(Profile, std::ios::binary);
+    const std::string Bytes{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    ++Reads;
+    Seen.insert(Bytes);
+    if (Allowed.count(Bytes) == 0) ++Mixed;
+    Running = 0;
+    for (pid_t& Child : Children) {
+      if (Child == 0) continue;
+      int Status = 0;
+      if (waitpid(Child, &Status, WNOHANG) == Child) {
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "a copy failed a save";
+        Child = 0;
+      } else {
+        ++Running;
+      }
+    }
+  }
+  EXPECT_EQ(Mixed, 0) << "of " << Reads << " reads";
+  const std::string Last = Dir.Read("vorn");
+  EXPECT_TRUE(Last == Three || Last == Four);
+  EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"four.txt", "three.txt", "vorn"}));
+  std::cout << Reads << " reads while two copies saved " << Rounds
+            << " times each; distinct contents seen: " << Seen.size() << "\n";
+}
+
+}  // namespace
