@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -183,42 +186,68 @@ INSTANTIATE_TEST_SUITE_P(NothingLeft, WorkOver,
                            return Info.param.Name;
                          });
 
-TEST_F(SelectionTest, FailedDeleteThrowsAndTheProgramGoesOn) {
-  LoadScores({0, 0});
-  // A folder in the profile's place: the kernel refuses to unlink it.
-  std::filesystem::create_directory(F.Dir.Path() / "folder");
-  State.ProfileName = F.Dir.File("folder");
-  try {
-    PickNextItem();
-    FAIL() << "expected EFileError";
-  } catch (const EFileError& Error) {
-    EXPECT_STREQ(Error.what(), "File access denied");
-  }
-  EXPECT_EQ(F.Host.EndRequests, 0);
-  EXPECT_TRUE(std::filesystem::is_directory(F.Dir.Path() / "folder"));
-}
+// Everything is learned but the profile cannot be deleted: the error goes up to
+// the window command, the program is not told to end, and nothing more is lost.
+struct TFailedDeleteRow {
+  const char* Name;
+  std::vector<int> Scores;
+  std::function<void(TTrainingFixture&, std::optional<TFileFault>&)> Spoil;
+  const char* Text;
+  std::function<void(const TTrainingFixture&)> ExpectKept;
+};
 
-TEST_F(SelectionTest, InjectedDeleteFaultKeepsTheProfile) {
-  LoadScores({0});
+void PrintTo(const TFailedDeleteRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class FailedDelete : public SelectionTest, public ::testing::WithParamInterface<TFailedDeleteRow> {
+};
+
+TEST_P(FailedDelete, ThrowsAndTheProgramGoesOn) {
+  const TFailedDeleteRow& Row = GetParam();
+  LoadScores(Row.Scores);
   {
-    const TFileFault Fault(TFileOp::Unlink, EIO);
-    EXPECT_THROW(PickNextItem(), EFileError);
+    std::optional<TFileFault> Fault;
+    Row.Spoil(F, Fault);
+    try {
+      PickNextItem();
+      FAIL() << "expected EFileError";
+    } catch (const EFileError& Error) {
+      EXPECT_STREQ(Error.what(), Row.Text);
+    }
   }
   EXPECT_EQ(F.Host.EndRequests, 0);
-  EXPECT_EQ(F.ProfileBytes(), std::string(1, '\0'));
+  Row.ExpectKept(F);
 }
 
-TEST_F(SelectionTest, AlreadyDeletedProfileIsAFileError) {
-  LoadScores({0});
-  std::filesystem::remove(F.ProfilePath());
-  try {
-    PickNextItem();
-    FAIL() << "expected EFileError";
-  } catch (const EFileError& Error) {
-    EXPECT_STREQ(Error.what(), "File not found");
-  }
-  EXPECT_EQ(F.Host.EndRequests, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    WorkOver, FailedDelete,
+    ::testing::Values(
+        // A folder in the profile's place: the kernel refuses to unlink it.
+        TFailedDeleteRow{"ProfileIsAFolder", {0, 0},
+                         [](TTrainingFixture& F, std::optional<TFileFault>&) {
+                           std::filesystem::create_directory(F.Dir.Path() / "folder");
+                           State.ProfileName = F.Dir.File("folder");
+                         },
+                         "File access denied",
+                         [](const TTrainingFixture& F) {
+                           EXPECT_TRUE(std::filesystem::is_directory(F.Dir.Path() / "folder"));
+                         }},
+        TFailedDeleteRow{"InjectedFault", {0},
+                         [](TTrainingFixture&, std::optional<TFileFault>& Fault) {
+                           Fault.emplace(TFileOp::Unlink, EIO);
+                         },
+                         "I/O error 5",
+                         [](const TTrainingFixture& F) {
+                           EXPECT_EQ(F.ProfileBytes(), std::string(1, '\0'));
+                         }},
+        TFailedDeleteRow{"AlreadyDeleted", {0},
+                         [](TTrainingFixture& F, std::optional<TFileFault>&) {
+                           std::filesystem::remove(F.ProfilePath());
+                         },
+                         "File not found",
+                         [](const TTrainingFixture& F) {
+                           EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
+                         }}),
+    [](const ::testing::TestParamInfo<TFailedDeleteRow>& Info) { return Info.param.Name; });
 
 TEST(RandomDraw, StaysBelowTheBoundAndCoversIt) {
   SeedRandom(5);
