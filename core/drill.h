@@ -17,8 +17,10 @@ enum class TColor { Black, Red, Green, Gray, Silver };
 struct TDrillView {  // the drill window's display, as the core sees it
   // Question line Label1, feedback line Label2, marker Label3, answer box Edit1.
   std::string QuestionLine, FeedbackLine, Marker, AnswerBox;
-  TColor QuestionColor = TColor::Black, FeedbackColor = TColor::Black,
-         MarkerColor = TColor::Black, AnswerColor = TColor::Black;
+  TColor QuestionColor = TColor::Black;
+  TColor FeedbackColor = TColor::Black;
+  TColor MarkerColor = TColor::Black;
+  TColor AnswerColor = TColor::Black;
   bool AnswerBoxEnabled = true;  // off while the disguise shows
   bool Compact = false;          // the compact layout: a narrower strip with small lines
 };

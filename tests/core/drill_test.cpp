@@ -145,8 +145,9 @@ TEST_P(EachView, MissesShowTheHintsThenGiveTheCardUp) {
   EXPECT_EQ(View.FeedbackLine, "<-> 1  ran");
   EXPECT_EQ(View.FeedbackColor, Row.MissColor);
   EXPECT_EQ(View.MarkerColor, Row.MissMarkerColor);
-  EXPECT_EQ(View.Marker, Row.RightMarker);  // the marker text changes only when the card is given up
-  EXPECT_EQ(View.AnswerBox, "wrong");       // kept, to be corrected
+  // The marker text changes only when the card is given up.
+  EXPECT_EQ(View.Marker, Row.RightMarker);
+  EXPECT_EQ(View.AnswerBox, "wrong");  // kept, to be corrected
   EXPECT_EQ(State.HintStep, 2);
 
   EXPECT_TRUE(Answer("wronger"));
@@ -448,8 +449,8 @@ TEST_F(DrillTest, DisguiseClockDrawsItsNumbersInOrder) {
   SeedRandom(77);
   TSavedCaptions Saved;
   OpenDisguise(View, Saved);
-  EXPECT_EQ(View.AnswerBox, "WP  0" + std::to_string(Digit) + ":" + std::to_string(Minutes) +
-                                "." + std::to_string(Seconds));
+  EXPECT_EQ(View.AnswerBox, "WP  0" + std::to_string(Digit) + ":" + std::to_string(Minutes) + "." +
+                                std::to_string(Seconds));
 }
 
 // "&" without the disguise brings back the lines of the last one: none yet.

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -188,18 +187,48 @@ INSTANTIATE_TEST_SUITE_P(NothingLeft, WorkOver,
 
 // Everything is learned but the profile cannot be deleted: the error goes up to
 // the window command, the program is not told to end, and nothing more is lost.
+// Each row spoils the delete its own way and says what must be left.
 struct TFailedDeleteRow {
   const char* Name;
   std::vector<int> Scores;
-  std::function<void(TTrainingFixture&, std::optional<TFileFault>&)> Spoil;
+  void (*Spoil)(TTrainingFixture& F, std::optional<TFileFault>& Fault);
   const char* Text;
-  std::function<void(const TTrainingFixture&)> ExpectKept;
+  void (*ExpectKept)(const TTrainingFixture& F);
 };
 
 void PrintTo(const TFailedDeleteRow& Row, std::ostream* Out) { *Out << Row.Name; }
 
-class FailedDelete : public SelectionTest, public ::testing::WithParamInterface<TFailedDeleteRow> {
+// A folder in the profile's place: the kernel refuses to unlink it.
+void PutAFolderInThePlace(TTrainingFixture& F, std::optional<TFileFault>&) {
+  std::filesystem::create_directory(F.Dir.Path() / "folder");
+  State.ProfileName = F.Dir.File("folder");
+}
+void ExpectTheFolder(const TTrainingFixture& F) {
+  EXPECT_TRUE(std::filesystem::is_directory(F.Dir.Path() / "folder"));
+}
+
+void InjectAnUnlinkFault(TTrainingFixture&, std::optional<TFileFault>& Fault) {
+  Fault.emplace(TFileOp::Unlink, EIO);
+}
+void ExpectTheProfile(const TTrainingFixture& F) {
+  EXPECT_EQ(F.ProfileBytes(), std::string(1, '\0'));
+}
+
+void DeleteItFirst(TTrainingFixture& F, std::optional<TFileFault>&) {
+  std::filesystem::remove(F.ProfilePath());
+}
+void ExpectTheWordList(const TTrainingFixture& F) {
+  EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
+}
+
+const TFailedDeleteRow FailedDeleteRows[] = {
+    {"ProfileIsAFolder", {0, 0}, PutAFolderInThePlace, "File access denied", ExpectTheFolder},
+    {"InjectedFault", {0}, InjectAnUnlinkFault, "I/O error 5", ExpectTheProfile},
+    {"AlreadyDeleted", {0}, DeleteItFirst, "File not found", ExpectTheWordList},
 };
+
+class FailedDelete : public SelectionTest,
+                     public ::testing::WithParamInterface<TFailedDeleteRow> {};
 
 TEST_P(FailedDelete, ThrowsAndTheProgramGoesOn) {
   const TFailedDeleteRow& Row = GetParam();
@@ -218,36 +247,10 @@ TEST_P(FailedDelete, ThrowsAndTheProgramGoesOn) {
   Row.ExpectKept(F);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkOver, FailedDelete,
-    ::testing::Values(
-        // A folder in the profile's place: the kernel refuses to unlink it.
-        TFailedDeleteRow{"ProfileIsAFolder", {0, 0},
-                         [](TTrainingFixture& F, std::optional<TFileFault>&) {
-                           std::filesystem::create_directory(F.Dir.Path() / "folder");
-                           State.ProfileName = F.Dir.File("folder");
-                         },
-                         "File access denied",
-                         [](const TTrainingFixture& F) {
-                           EXPECT_TRUE(std::filesystem::is_directory(F.Dir.Path() / "folder"));
-                         }},
-        TFailedDeleteRow{"InjectedFault", {0},
-                         [](TTrainingFixture&, std::optional<TFileFault>& Fault) {
-                           Fault.emplace(TFileOp::Unlink, EIO);
-                         },
-                         "I/O error 5",
-                         [](const TTrainingFixture& F) {
-                           EXPECT_EQ(F.ProfileBytes(), std::string(1, '\0'));
-                         }},
-        TFailedDeleteRow{"AlreadyDeleted", {0},
-                         [](TTrainingFixture& F, std::optional<TFileFault>&) {
-                           std::filesystem::remove(F.ProfilePath());
-                         },
-                         "File not found",
-                         [](const TTrainingFixture& F) {
-                           EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
-                         }}),
-    [](const ::testing::TestParamInfo<TFailedDeleteRow>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(WorkOver, FailedDelete, ::testing::ValuesIn(FailedDeleteRows),
+                         [](const ::testing::TestParamInfo<TFailedDeleteRow>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 TEST(RandomDraw, StaysBelowTheBoundAndCoversIt) {
   SeedRandom(5);
