@@ -10,7 +10,8 @@
 //   wordlist  reads the word list and splits an entry into a card
 //   profile   loads, creates and rewrites the binary progress profile
 //   selection ranks the items by score and draws the next card
-//   drill     what each drill key does to the state and to a TDrillView
+//   drill     what each drill key, the compact view and the disguise do to the
+//             state and to the TDrillView, the drill window's whole display
 //
 // Nothing here includes Qt, so every drill rule runs in plain unit tests.
 
@@ -30,9 +31,8 @@ constexpr int HintCapacity = 7;
 template <typename T, int N>
 class TOneBased {
  public:
-  T& operator[](int Index) { return Slots.at(Slot(Index)); }
-  const T& operator[](int Index) const { return Slots.at(Slot(Index)); }
-  static constexpr int Size() { return N; }
+  T& operator[](int Index) { return Slots[Slot(Index)]; }
+  const T& operator[](int Index) const { return Slots[Slot(Index)]; }
 
  private:
   static std::size_t Slot(int Index) {

@@ -8,39 +8,44 @@
 
 namespace {
 
-// After the last entry is learned there is no card: the command that asked for
-// one stops, since the program is on its way out.
+// Before the first card and after the last there is nothing to answer or mark.
 bool HaveCard() { return State.CurrentPos >= 1; }
 
-void GiveUpCard(TDrillView& View) {
-  NextCard(View);
-  if (!HaveCard()) return;
+bool GiveUpCard(TDrillView& View) {
+  if (!NextCard(View)) return false;
   if (State.CompactView) {
     View.Marker = "<->";
     View.FeedbackLine.clear();
   } else {
     View.FeedbackLine = "NO!";
   }
+  return true;
 }
 
 }  // namespace
 
-void NextCard(TDrillView& View) {
+bool StartDrill(TDrillView& View) {
+  if (!NextCard(View)) return false;
+  View.FeedbackLine = "?";
+  return true;
+}
+
+bool NextCard(TDrillView& View) {
   State.CurrentPos = PickNextItem();
-  if (!HaveCard()) return;
+  if (State.CurrentPos == 0) return false;
   PrepareCard(State.Entries[State.Items[State.CurrentPos].EntryNo]);
   State.HintStep = 1;
   View.AnswerBox.clear();
   View.QuestionLine = State.Question;
+  return true;
 }
 
-void CheckAnswer(TDrillView& View) {
-  if (!HaveCard()) return;
+bool CheckAnswer(TDrillView& View) {
+  if (!HaveCard()) return false;
   TItem& Item = State.Items[State.CurrentPos];
   if (View.AnswerBox == State.Answer) {
     if (Item.Score > 0) --Item.Score;
-    NextCard(View);
-    if (!HaveCard()) return;
+    if (!NextCard(View)) return false;
     if (State.CompactView) {
       View.FeedbackLine.clear();
       View.Marker = "[+]";
@@ -49,7 +54,7 @@ void CheckAnswer(TDrillView& View) {
       View.FeedbackLine = "yes";
       View.FeedbackColor = TColor::Green;
     }
-    return;
+    return true;
   }
 
   if (State.CompactView) {
@@ -60,11 +65,11 @@ void CheckAnswer(TDrillView& View) {
   }
   Item.Score = InitialScore;
   // Past the last hint there is nothing to show; the card is given up below.
-  const std::string Hint =
-      State.HintStep >= 1 && State.HintStep <= State.HintCount ? State.Hints[State.HintStep] : "";
+  const std::string Hint = State.HintStep <= State.HintCount ? State.Hints[State.HintStep] : "";
   View.FeedbackLine = "<-> " + std::to_string(State.HintStep) + "  " + Hint;
   ++State.HintStep;
-  if (State.HintStep > State.HintCount + 1) GiveUpCard(View);
+  if (State.HintStep > State.HintCount + 1) return GiveUpCard(View);
+  return true;
 }
 
 void ShowAnswer(TDrillView& View) {
@@ -77,10 +82,49 @@ void ShowNote(TDrillView& View) {
   View.QuestionLine = State.Question;
 }
 
-void MarkLearned(TDrillView& View) {
-  if (!HaveCard()) return;
+bool MarkLearned(TDrillView& View) {
+  if (!HaveCard()) return false;
   State.Items[State.CurrentPos].Score = 0;
-  NextCard(View);
-  if (!HaveCard()) return;
+  if (!NextCard(View)) return false;
   View.FeedbackLine.clear();
+  return true;
+}
+
+void SetCompactView(TDrillView& View) {
+  if (State.CompactView) return;
+  State.CompactView = true;
+  View.Compact = true;
+  View.QuestionColor = TColor::Gray;
+  View.FeedbackColor = TColor::Gray;
+  View.AnswerColor = TColor::Gray;
+}
+
+void OpenDisguise(TDrillView& View, TSavedCaptions& Saved) {
+  State.DisguiseOn = true;
+  View.FeedbackColor = TColor::Black;
+  Saved.SavedQuestionCaption = View.QuestionLine;
+  Saved.SavedFeedbackCaption = View.FeedbackLine;
+  View.FeedbackLine = "SMR Antivirus monitor Ver 1.5";
+  View.QuestionLine = "state: ON";
+  View.QuestionColor = TColor::Black;
+  View.Marker.clear();
+  // Reads like a clock time; the three numbers are drawn in this order.
+  const int Digit = Random(9);
+  const int Minutes = Random(60);
+  const int Seconds = Random(60);
+  View.AnswerBox = "WP  0" + std::to_string(Digit) + ":" + std::to_string(Minutes) + "." +
+                   std::to_string(Seconds);
+  View.AnswerBoxEnabled = false;
+}
+
+void CloseDisguise(TDrillView& View, const TSavedCaptions& Saved) {
+  State.DisguiseOn = false;
+  const TColor Color = State.CompactView ? TColor::Gray : TColor::Black;
+  View.QuestionColor = Color;
+  View.FeedbackColor = Color;
+  View.AnswerColor = Color;
+  View.FeedbackLine = Saved.SavedFeedbackCaption;
+  View.QuestionLine = Saved.SavedQuestionCaption;
+  View.AnswerBox.clear();
+  View.AnswerBoxEnabled = true;
 }

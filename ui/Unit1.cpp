@@ -12,7 +12,6 @@
 #include <string>
 
 #include "core/common.h"
-#include "core/selection.h"
 #include "core/wordlist.h"
 #include "ui/Unit2.h"
 #include "ui/codepage.h"
@@ -130,10 +129,7 @@ void TForm1::Button1Click() {
       ::EndProgram();
       return;
     }
-    State.CurrentPos = PickNextItem();
-    if (State.CurrentPos == 0) return;  // nothing left to learn: the program is ending
-    PrepareCard(State.Entries[State.Items[State.CurrentPos].EntryNo]);
-    DrillWindow->ShowFirstCard();
+    if (!DrillWindow->StartDrill()) return;  // nothing left to learn: the program is ending
     hide();
     DrillWindow->show();
     DrillWindow->activateWindow();
@@ -146,11 +142,7 @@ void TForm1::Button3Click() {
   ::ShowMessage("visit     " WORDSTRIP_HOMEPAGE "     and You'll get more...");
 }
 
-void TForm1::Button4Click() {
-  if (State.CompactView) return;
-  State.CompactView = true;
-  DrillWindow->SetCompactView();
-}
+void TForm1::Button4Click() { DrillWindow->SetCompactView(); }
 
 // The main window: closing it before a run ends the program.
 void TForm1::closeEvent(QCloseEvent* Event) {

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QValidator>
 #include <string>
+#include <type_traits>
 
 #include "core/common.h"
 #include "core/profile.h"
@@ -39,6 +40,25 @@ constexpr int CompactShift = 90;       // Edit1 and Label1
 constexpr int CompactLowering = 6;     // window height, and BitBtn1's height
 constexpr int CompactFontHeight = 11;  // 8 points at 96 dots per inch
 constexpr int CompactAnswerBoxHeight = 21;
+
+// What the two layouts change; the rest stays where the table above puts it.
+struct TLayout {
+  QSize ClientSize;
+  QRect Edit1Place;
+  QPoint Label1Position;
+  QRect BitBtn1Place;
+  int LineFontHeight;
+};
+constexpr TLayout NormalLayout{ClientSize, Edit1Place, Label1Place.topLeft(), BitBtn1Place,
+                               LineFontHeight};
+constexpr TLayout CompactLayout{
+    ClientSize - QSize(CompactNarrowing, CompactLowering),
+    QRect(Edit1Place.x() - CompactShift, Edit1Place.y(), Edit1Place.width(),
+          CompactAnswerBoxHeight),
+    Label1Place.topLeft() - QPoint(CompactShift, 0),
+    QRect(BitBtn1Place.x() - CompactNarrowing, BitBtn1Place.y(), BitBtn1Place.width(),
+          BitBtn1Place.height() - CompactLowering),
+    CompactFontHeight};
 
 constexpr char16_t Enter = u'\r';
 constexpr char16_t Escape = u'\x1b';
@@ -154,49 +174,50 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   ShowColors();  // the texts wait for the first card; the empty lines keep their 4 pixels
 }
 
-void TForm2::ShowFirstCard() {
-  // The lines take their larger font only now: loading a second font size is a
-  // good part of what creating this hidden window would add to start-up.
-  if (!State.CompactView) {
-    for (QWidget* Control : std::initializer_list<QWidget*>{Label1, Label2, Edit1})
-      Control->setFont(WindowFont(LineFontHeight));
-  }
-  View.QuestionLine = State.Question;
-  View.FeedbackLine = std::string(1, '?');  // = "?" trips a false -Wrestrict of g++ 12 at -O3
-  State.HintStep = 1;
+bool TForm2::StartDrill() {
+  if (!::StartDrill(View)) return false;
   ShowView();
+  return true;
 }
 
 void TForm2::SetCompactView() {
-  setFixedSize(width() - CompactNarrowing, height() - CompactLowering);
-  BitBtn1->setGeometry(BitBtn1->x() - CompactNarrowing, BitBtn1->y(), BitBtn1->width(),
-                       BitBtn1->height() - CompactLowering);
-  Edit1->setGeometry(Edit1->x() - CompactShift, Edit1->y(), Edit1->width(), CompactAnswerBoxHeight);
-  Label1->move(Label1->x() - CompactShift, Label1->y());
-  for (QWidget* Control : std::initializer_list<QWidget*>{Label1, Label2, Edit1})
-    Control->setFont(WindowFont(CompactFontHeight));
-  View.FeedbackColor = TColor::Gray;
-  QuestionColor = TColor::Gray;
-  AnswerColor = TColor::Gray;
+  ::SetCompactView(View);
   ShowView();
 }
 
 // Copies the view onto the widgets. The answer box is left alone while its text
 // already says what the view holds, so the cursor and a half-typed answer stay.
 void TForm2::ShowView() {
+  ShowLayout();
   SetLabelText(Label1, FromBytes(View.QuestionLine, CodePage));
   SetLabelText(Label2, FromBytes(View.FeedbackLine, CodePage));
   SetLabelText(Label3, FromBytes(View.Marker, CodePage));
   ShowColors();
   if (EncodeToCodePage(Edit1->text().toStdString(), CodePage) != View.AnswerBox)
     SetAnswerBox(View.AnswerBox);
+  Edit1->setEnabled(View.AnswerBoxEnabled);
+}
+
+// Only when the layout changes. The lines take their font here, not in the
+// constructor: loading a second font size is a good part of what creating this
+// hidden window would add to start-up, so it waits for the first card.
+void TForm2::ShowLayout() {
+  if (CompactShown == View.Compact) return;
+  CompactShown = View.Compact;
+  const TLayout& Layout = View.Compact ? CompactLayout : NormalLayout;
+  setFixedSize(Layout.ClientSize);
+  BitBtn1->setGeometry(Layout.BitBtn1Place);
+  Edit1->setGeometry(Layout.Edit1Place);
+  Label1->move(Layout.Label1Position);
+  for (QWidget* Control : std::initializer_list<QWidget*>{Label1, Label2, Edit1})
+    Control->setFont(WindowFont(Layout.LineFontHeight));
 }
 
 void TForm2::ShowColors() {
-  SetColor(Label1, QPalette::WindowText, QuestionColor);
+  SetColor(Label1, QPalette::WindowText, View.QuestionColor);
   SetColor(Label2, QPalette::WindowText, View.FeedbackColor);
   SetColor(Label3, QPalette::WindowText, View.MarkerColor);
-  SetColor(Edit1, QPalette::Text, AnswerColor);
+  SetColor(Edit1, QPalette::Text, View.AnswerColor);
 }
 
 // Shows the text as set: only what the user puts into the box is lower-cased.
@@ -207,11 +228,17 @@ void TForm2::SetAnswerBox(const std::string& Bytes) {
   Edit1->setValidator(LowerCase);
 }
 
+// The command sees the answer box as typed. A command that ended the work has
+// told the program to end: nothing more is shown.
 template <typename TCommand>
 void TForm2::RunDrillCommand(TCommand Command) {
   RunCommand([&] {
     View.AnswerBox = EncodeToCodePage(Edit1->text().toStdString(), CodePage);
-    Command(View);
+    if constexpr (std::is_same_v<std::invoke_result_t<TCommand, TDrillView&>, bool>) {
+      if (!Command(View)) return;
+    } else {
+      Command(View);
+    }
     ShowView();
   });
 }
@@ -272,36 +299,14 @@ void TForm2::BitBtn1KeyPress(QChar& Key) {
 }
 
 void TForm2::OpenDisguise() {
-  State.DisguiseOn = true;
-  View.FeedbackColor = TColor::Black;
-  SavedQuestionCaption = View.QuestionLine;
-  SavedFeedbackCaption = View.FeedbackLine;
-  View.FeedbackLine = "SMR Antivirus monitor Ver 1.5";
-  View.QuestionLine = "state: ON";
-  QuestionColor = TColor::Black;
-  View.Marker.clear();
-  // Reads like a clock time; the three numbers are drawn in this order.
-  const int Digit = Random(9);
-  const int Minutes = Random(60);
-  const int Seconds = Random(60);
-  View.AnswerBox = "WP  0" + std::to_string(Digit) + ":" + std::to_string(Minutes) + "." +
-                   std::to_string(Seconds);
+  ::OpenDisguise(View, SavedCaptions);
   ShowView();
-  Edit1->setEnabled(false);
   BitBtn1->setFocus();
 }
 
 void TForm2::CloseDisguise() {
-  State.DisguiseOn = false;
-  const TColor Color = State.CompactView ? TColor::Gray : TColor::Black;
-  QuestionColor = Color;
-  View.FeedbackColor = Color;
-  AnswerColor = Color;
-  View.FeedbackLine = SavedFeedbackCaption;
-  View.QuestionLine = SavedQuestionCaption;
-  View.AnswerBox.clear();
+  ::CloseDisguise(View, SavedCaptions);
   ShowView();
-  Edit1->setEnabled(true);
   Edit1->setFocus();
 }
 

@@ -6,15 +6,18 @@
 // and the Exit button BitBtn1 at the right edge. It also hosts the disguise
 // screen, which swaps the strip's texts for a decoy status line.
 //
-// The window holds no drill rule. Each key handler hands the core's TDrillView
-// to one core command (core/drill.h) and then ShowView() copies the view onto
-// the widgets. Texts cross the border through the word list's code page
+// The window holds no drill rule. Its TDrillView is the whole display; each
+// handler hands it to one core command (core/drill.h), and ShowView() then
+// copies it onto the widgets: layout and fonts, texts, colours, whether the
+// answer box takes input. What stays here is the mapping, the keyboard focus and
+// the Exit question. Texts cross the border through the word list's code page
 // (ui/codepage.h): the core sees bytes, the widgets see Unicode.
 //
 // Created hidden at start-up; the setup window's "#" command may switch it to
 // the compact layout, and its run command shows it with the first card.
 
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "core/drill.h"
@@ -35,9 +38,10 @@ class TForm2 : public QWidget {
 
   // Chosen by the run command once the word list is read.
   void SetCodePage(TCodePage Page) { CodePage = Page; }
-  // The run command's first card: question line, "?" in the feedback line, hint 1.
-  void ShowFirstCard();
-  // The setup window's "#" command: narrower, lower, gray and smaller text.
+  // The run command's first card; false when nothing is left to learn and the
+  // program is ending instead.
+  [[nodiscard]] bool StartDrill();
+  // The setup window's "#" command: narrower, lower, gray and smaller text, once.
   void SetCompactView();
 
   // Event handlers. A key handler consumes its key by setting it to 0.
@@ -55,6 +59,7 @@ class TForm2 : public QWidget {
   void OpenDisguise();
   void CloseDisguise();
   void ShowView();
+  void ShowLayout();
   void ShowColors();
   void SetAnswerBox(const std::string& Bytes);
 
@@ -65,12 +70,10 @@ class TForm2 : public QWidget {
   QPushButton* BitBtn1;
 
   TDrillView View;
-  // Text colours that the core's view leaves out: Label1 and the answer box.
-  TColor QuestionColor = TColor::Black;
-  TColor AnswerColor = TColor::Black;
+  // Which layout the widgets have; none yet while the lines wait in the window font.
+  std::optional<bool> CompactShown;
   TCodePage CodePage = TCodePage::Utf8;
 
   // The question and feedback lines as they were when the disguise opened.
-  std::string SavedQuestionCaption;
-  std::string SavedFeedbackCaption;
+  TSavedCaptions SavedCaptions;
 };

@@ -79,9 +79,7 @@ void SetUpApplication() {
 }
 
 QString ApplicationTitle(const QString& ProgramFile) {
-  QString Name = QFileInfo(ProgramFile).fileName();
-  const qsizetype Dot = Name.indexOf(u'.');
-  if (Dot >= 0) Name.truncate(Dot);
+  const QString Name = QFileInfo(ProgramFile).baseName();  // up to the first "."
   return Name.left(1) + Name.mid(1).toLower();
 }
 

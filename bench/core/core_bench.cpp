@@ -104,15 +104,15 @@ void BM_PickNextItem(benchmark::State& Bench) {
 void BM_AnswerCycle(benchmark::State& Bench) {
   TLoadedDrill Drill(Entries(Bench));
   TDrillView View;
-  NextCard(View);
+  bool Going = StartDrill(View);
   for (auto _ : Bench) {
     TItem& Item = State.Items[State.CurrentPos];
     if (Item.Score == 1) Item.Score = InitialScore;
     View.AnswerBox = State.Answer;
-    CheckAnswer(View);
+    Going = Going && CheckAnswer(View);
     benchmark::DoNotOptimize(View);
   }
-  if (State.CurrentPos < 1) Bench.SkipWithError("the drill ran out of cards");
+  if (!Going) Bench.SkipWithError("the drill ran out of cards");
 }
 
 // Dominated by the two fsync calls that make the rewrite survive a power cut, so
@@ -130,9 +130,9 @@ void RunCommand(const TLoadedDrill& Drill) {
   if (!LoadWordList(Drill.WordListPath)) throw std::runtime_error("no word list");
   if (!LoadProfile(TModeButton::RadioButton1, Drill.ProfilePath))
     throw std::runtime_error("no profile");
-  State.CurrentPos = PickNextItem();
-  PrepareCard(State.Entries[State.Items[State.CurrentPos].EntryNo]);
-  State.HintStep = 1;
+  TDrillView View;
+  if (!StartDrill(View)) throw std::runtime_error("nothing to learn");
+  benchmark::DoNotOptimize(View);
 }
 
 void BM_RunCommand(benchmark::State& Bench) {

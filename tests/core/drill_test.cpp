@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,17 +27,16 @@ class DrillTest : public ::testing::Test {
              bool Compact = false, TModeButton Mode = TModeButton::RadioButton1) {
     ASSERT_TRUE(F.Load(WordList, Profile, Mode));
     F.Host.Messages.clear();
-    State.CompactView = Compact;
-    NextCard(View);
+    State.CompactView = Compact;  // the commands' rule only; SetCompactView is tested below
+    ASSERT_TRUE(StartDrill(View));
     ASSERT_GE(State.CurrentPos, 1);
-    View.FeedbackLine = "?";
   }
 
   int CurrentEntry() const { return State.Items[State.CurrentPos].EntryNo; }
 
-  void Answer(const std::string& Text) {
+  bool Answer(const std::string& Text) {
     View.AnswerBox = Text;
-    CheckAnswer(View);
+    return CheckAnswer(View);
   }
 
   TTrainingFixture F;
@@ -46,7 +47,7 @@ TEST_F(DrillTest, NextCardShowsAFreshCard) {
   Start(RunEntry + "\r\n", "\x04");
   View.AnswerBox = "typed";
   State.HintStep = 3;
-  NextCard(View);
+  EXPECT_TRUE(NextCard(View));
   EXPECT_EQ(State.CurrentPos, 1);
   EXPECT_EQ(State.Question, "run");
   EXPECT_EQ(State.Answer, "бежать");
@@ -56,19 +57,54 @@ TEST_F(DrillTest, NextCardShowsAFreshCard) {
   EXPECT_EQ(View.FeedbackLine, "?");  // the commands write the feedback, not NextCard
 }
 
-TEST_F(DrillTest, CorrectAnswerScoresAndMovesOn) {
-  Start("cat_кот\r\ndog_собака\r\n", std::nullopt);
+// What the two views show for the same answers: the normal view colours the
+// feedback line, the compact one keeps it gray and speaks through the marker.
+struct TViewRow {
+  const char* Name;
+  bool Compact;
+  // A right answer, from the first card on.
+  const char* RightFeedback;
+  TColor RightFeedbackColor;
+  const char* RightMarker;
+  TColor RightMarkerColor;
+  // A miss, and the miss that gives the card up.
+  TColor MissColor;
+  TColor MissMarkerColor;
+  const char* GivenUpFeedback;
+  const char* GivenUpMarker;
+};
+
+void PrintTo(const TViewRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+const TViewRow ViewRows[] = {
+    {"Normal", false, "yes", TColor::Green, "", TColor::Black, TColor::Red, TColor::Black, "NO!",
+     ""},
+    {"Compact", true, "", TColor::Black, "[+]", TColor::Gray, TColor::Gray, TColor::Gray, "",
+     "<->"},
+};
+
+class EachView : public DrillTest, public ::testing::WithParamInterface<TViewRow> {};
+
+INSTANTIATE_TEST_SUITE_P(Views, EachView, ::testing::ValuesIn(ViewRows),
+                         [](const ::testing::TestParamInfo<TViewRow>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+TEST_P(EachView, CorrectAnswerScoresAndMovesOn) {
+  const TViewRow& Row = GetParam();
+  Start("cat_кот\r\ndog_собака\r\n", std::nullopt, Row.Compact);
   const int Asked = CurrentEntry();
-  Answer(State.Answer);
+  EXPECT_TRUE(Answer(State.Answer));
   EXPECT_EQ(F.ScoreOf(Asked), 6);
   EXPECT_EQ(F.ScoreOf(3 - Asked), 7);
-  EXPECT_EQ(View.FeedbackLine, "yes");
-  EXPECT_EQ(View.FeedbackColor, TColor::Green);
+  EXPECT_EQ(View.FeedbackLine, Row.RightFeedback);
+  EXPECT_EQ(View.FeedbackColor, Row.RightFeedbackColor);
+  EXPECT_EQ(View.Marker, Row.RightMarker);
+  EXPECT_EQ(View.MarkerColor, Row.RightMarkerColor);
   EXPECT_EQ(View.AnswerBox, "");
   EXPECT_EQ(View.QuestionLine, State.Question);
   EXPECT_EQ(State.Question, State.Entries[CurrentEntry()].substr(0, 3));
   EXPECT_EQ(State.HintStep, 1);
-  EXPECT_EQ(View.Marker, "");
   EXPECT_TRUE(F.Host.Messages.empty());
 }
 
@@ -78,7 +114,7 @@ TEST_F(DrillTest, SevenCorrectAnswersLearnAnEntry) {
     Answer("кот");
     EXPECT_EQ(State.Items[1].Score, Score);
   }
-  Answer("кот");
+  EXPECT_FALSE(Answer("кот"));
   EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"work's over. erasing profile"});
 }
 
@@ -100,40 +136,38 @@ TEST_F(DrillTest, EmptyEntryIsAnsweredByAnEmptyBox) {
   EXPECT_EQ(View.FeedbackLine, "yes");
 }
 
-TEST_F(DrillTest, CompactCorrectAnswerMarksPlus) {
-  Start("cat_кот\r\n", "\x05", /*Compact=*/true);
-  Answer("кот");
-  EXPECT_EQ(State.Items[1].Score, 4);
-  EXPECT_EQ(View.FeedbackLine, "");
-  EXPECT_EQ(View.Marker, "[+]");
-  EXPECT_EQ(View.MarkerColor, TColor::Gray);
-  EXPECT_EQ(View.FeedbackColor, TColor::Black);
-  EXPECT_EQ(View.QuestionLine, "cat");
-  EXPECT_EQ(View.AnswerBox, "");
-}
-
-TEST_F(DrillTest, MissesShowTheHintsThenGiveTheCardUp) {
-  Start(RunEntry + "\r\n", "\x03");
-  Answer("wrong");
+TEST_P(EachView, MissesShowTheHintsThenGiveTheCardUp) {
+  const TViewRow& Row = GetParam();
+  Start(RunEntry + "\r\n", "\x03", Row.Compact);
+  View.Marker = Row.RightMarker;  // as after an earlier right answer
+  EXPECT_TRUE(Answer("wrong"));
   EXPECT_EQ(State.Items[1].Score, 7);
   EXPECT_EQ(View.FeedbackLine, "<-> 1  ran");
-  EXPECT_EQ(View.FeedbackColor, TColor::Red);
+  EXPECT_EQ(View.FeedbackColor, Row.MissColor);
+  EXPECT_EQ(View.MarkerColor, Row.MissMarkerColor);
+  // The marker text changes only when the card is given up.
+  EXPECT_EQ(View.Marker, Row.RightMarker);
   EXPECT_EQ(View.AnswerBox, "wrong");  // kept, to be corrected
   EXPECT_EQ(State.HintStep, 2);
 
-  Answer("wronger");
+  EXPECT_TRUE(Answer("wronger"));
   EXPECT_EQ(View.FeedbackLine, "<-> 2  run");
   EXPECT_EQ(View.AnswerBox, "wronger");
   EXPECT_EQ(State.HintStep, 3);
 
-  Answer("wrongest");
-  EXPECT_EQ(View.FeedbackLine, "NO!");
-  EXPECT_EQ(View.FeedbackColor, TColor::Red);
+  EXPECT_TRUE(Answer("wrongest"));
+  EXPECT_EQ(View.FeedbackLine, Row.GivenUpFeedback);
+  EXPECT_EQ(View.FeedbackColor, Row.MissColor);
+  EXPECT_EQ(View.Marker, Row.GivenUpMarker);
+  EXPECT_EQ(View.MarkerColor, Row.MissMarkerColor);
   EXPECT_EQ(View.AnswerBox, "");
   EXPECT_EQ(View.QuestionLine, "run");
   EXPECT_EQ(State.HintStep, 1);
   EXPECT_EQ(State.Items[1].Score, 7);
-  EXPECT_EQ(View.Marker, "");
+
+  EXPECT_TRUE(Answer("бежать"));  // then a correct one
+  EXPECT_EQ(View.FeedbackLine, Row.RightFeedback);
+  EXPECT_EQ(View.Marker, Row.RightMarker);
 }
 
 TEST_F(DrillTest, MissAfterCorrectAnswersResetsTheScore) {
@@ -149,13 +183,15 @@ TEST_F(DrillTest, MissAfterCorrectAnswersResetsTheScore) {
   EXPECT_EQ(View.FeedbackColor, TColor::Green);
 }
 
-TEST_F(DrillTest, CardWithoutHintsIsGivenUpAtTheFirstMiss) {
-  Start("cat_кот\r\ndog_собака\r\n", "\x04\x04");
+TEST_P(EachView, CardWithoutHintsIsGivenUpAtTheFirstMiss) {
+  const TViewRow& Row = GetParam();
+  Start("cat_кот\r\ndog_собака\r\n", "\x04\x04", Row.Compact);
   const int Asked = CurrentEntry();
-  Answer("wrong");
+  EXPECT_TRUE(Answer("wrong"));
   EXPECT_EQ(F.ScoreOf(Asked), 7);
-  EXPECT_EQ(View.FeedbackLine, "NO!");
-  EXPECT_EQ(View.FeedbackColor, TColor::Red);
+  EXPECT_EQ(View.FeedbackLine, Row.GivenUpFeedback);
+  EXPECT_EQ(View.FeedbackColor, Row.MissColor);
+  EXPECT_EQ(View.Marker, Row.GivenUpMarker);
   EXPECT_EQ(View.AnswerBox, "");
   EXPECT_EQ(State.HintStep, 1);
   EXPECT_EQ(View.QuestionLine, State.Question);
@@ -181,35 +217,6 @@ TEST_F(DrillTest, CardWithSevenHintsAllowsEightTries) {
   EXPECT_EQ(View.FeedbackLine, "NO!");
   EXPECT_EQ(State.HintStep, 1);
   EXPECT_EQ(View.AnswerBox, "");
-}
-
-TEST_F(DrillTest, CompactMissesAreGrayAndTheGiveUpMarksTheMarker) {
-  Start(RunEntry + "\r\n", "\x07", /*Compact=*/true);
-  View.Marker = "[+]";
-  Answer("wrong");
-  EXPECT_EQ(View.FeedbackLine, "<-> 1  ran");
-  EXPECT_EQ(View.FeedbackColor, TColor::Gray);
-  EXPECT_EQ(View.MarkerColor, TColor::Gray);
-  EXPECT_EQ(View.Marker, "[+]");  // the marker text changes only when the card is given up
-  Answer("wrong");
-  EXPECT_EQ(View.FeedbackLine, "<-> 2  run");
-  Answer("wrong");
-  EXPECT_EQ(View.FeedbackLine, "");
-  EXPECT_EQ(View.Marker, "<->");
-  EXPECT_EQ(View.MarkerColor, TColor::Gray);
-  EXPECT_EQ(View.AnswerBox, "");
-
-  Answer("бежать");  // then a correct one
-  EXPECT_EQ(View.Marker, "[+]");
-  EXPECT_EQ(View.FeedbackLine, "");
-}
-
-TEST_F(DrillTest, CompactCardWithoutHintsIsGivenUpAtOnce) {
-  Start("cat_кот\r\n", "\x07", /*Compact=*/true);
-  Answer("wrong");
-  EXPECT_EQ(View.Marker, "<->");
-  EXPECT_EQ(View.FeedbackLine, "");
-  EXPECT_EQ(View.FeedbackColor, TColor::Gray);
 }
 
 TEST_F(DrillTest, ShowAnswerThenTypingItCountsAsCorrect) {
@@ -259,7 +266,7 @@ TEST_F(DrillTest, MarkLearnedSetsZeroAndMovesOn) {
   View.Marker = "<->";
   View.AnswerBox = "half";
   const int Asked = CurrentEntry();
-  MarkLearned(View);
+  EXPECT_TRUE(MarkLearned(View));
   EXPECT_EQ(F.ScoreOf(Asked), 0);
   EXPECT_EQ(CurrentEntry(), 3 - Asked);  // the learned one is never drawn again
   EXPECT_EQ(View.FeedbackLine, "");
@@ -274,14 +281,14 @@ TEST_F(DrillTest, CapitalisedAnswerCanOnlyBeMarkedLearned) {
   Start("London_Лондон\r\n", "\x07", false, TModeButton::RadioButton2);
   Answer("london");
   EXPECT_EQ(View.FeedbackLine, "NO!");
-  MarkLearned(View);
+  EXPECT_FALSE(MarkLearned(View));
   EXPECT_EQ(F.Host.EndRequests, 1);
 }
 
 TEST_F(DrillTest, LastCorrectAnswerEndsTheWork) {
   Start("cat_кот\r\n", "\x01");
   const std::string Question = State.Question;
-  Answer("кот");
+  EXPECT_FALSE(Answer("кот"));
   EXPECT_EQ(State.Items[1].Score, 0);
   EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"work's over. erasing profile"});
   EXPECT_EQ(F.Host.EndRequests, 1);
@@ -297,7 +304,7 @@ TEST_F(DrillTest, LastCorrectAnswerEndsTheWork) {
 TEST_F(DrillTest, LastEntryMarkedLearnedEndsTheWork) {
   Start("cat_кот\r\ndog_собака\r\n", std::string("\x00\x07", 2), /*Compact=*/true);
   View.AnswerBox = "half";
-  MarkLearned(View);
+  EXPECT_FALSE(MarkLearned(View));
   EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"work's over. erasing profile"});
   EXPECT_EQ(F.Host.EndRequests, 1);
   EXPECT_EQ(State.CurrentPos, 0);
@@ -311,9 +318,153 @@ TEST_F(DrillTest, FailedDeleteAtTheEndKeepsTheProgramRunning) {
   std::filesystem::remove(F.ProfilePath());
   std::filesystem::create_directory(F.ProfilePath());
   View.AnswerBox = "кот";
-  EXPECT_THROW(CheckAnswer(View), EFileError);
+  EXPECT_THROW((void)CheckAnswer(View), EFileError);
   EXPECT_EQ(F.Host.EndRequests, 0);
   EXPECT_EQ(View.FeedbackLine, "?");
+}
+
+TEST_F(DrillTest, StartDrillShowsTheFirstCard) {
+  ASSERT_TRUE(F.Load("cat_кот_pet_c\r\n", "\x05"));
+  View.AnswerBox = "typed before";
+  EXPECT_TRUE(StartDrill(View));
+  EXPECT_EQ(State.CurrentPos, 1);
+  EXPECT_EQ(State.Question, "cat");
+  EXPECT_EQ(State.Answer, "кот");
+  EXPECT_EQ(State.HintCount, 1);
+  EXPECT_EQ(State.HintStep, 1);
+  EXPECT_EQ(View.QuestionLine, "cat");
+  EXPECT_EQ(View.FeedbackLine, "?");
+  EXPECT_EQ(View.AnswerBox, "");
+  EXPECT_EQ(State.Items[1].Score, 5);
+}
+
+TEST_F(DrillTest, StartDrillWithNothingLeftEndsTheWork) {
+  ASSERT_TRUE(F.Load("cat_кот\r\ndog_собака\r\n", std::string(2, '\0')));
+  EXPECT_FALSE(StartDrill(View));
+  EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"work's over. erasing profile"});
+  EXPECT_EQ(F.Host.EndRequests, 1);
+  EXPECT_FALSE(F.Dir.Exists("vorn"));
+  EXPECT_EQ(State.CurrentPos, 0);
+  EXPECT_EQ(View.QuestionLine, "");  // nothing was shown
+  EXPECT_EQ(View.FeedbackLine, "");
+}
+
+TEST_F(DrillTest, StartDrillPassesAFailedDeleteOn) {
+  ASSERT_TRUE(F.Load("cat_кот\r\n", std::string(1, '\0')));
+  std::filesystem::remove(F.ProfilePath());
+  std::filesystem::create_directory(F.ProfilePath());
+  EXPECT_THROW((void)StartDrill(View), EFileError);
+  EXPECT_EQ(F.Host.EndRequests, 0);
+  EXPECT_EQ(View.FeedbackLine, "");
+}
+
+// The "#" command, before the run: small gray lines, once.
+TEST(CompactView, TurnsTheLinesGrayOnce) {
+  ResetState();
+  TDrillView View;
+  View.MarkerColor = TColor::Red;
+  SetCompactView(View);
+  EXPECT_TRUE(State.CompactView);
+  EXPECT_TRUE(View.Compact);
+  EXPECT_EQ(View.QuestionColor, TColor::Gray);
+  EXPECT_EQ(View.FeedbackColor, TColor::Gray);
+  EXPECT_EQ(View.AnswerColor, TColor::Gray);
+  EXPECT_EQ(View.MarkerColor, TColor::Red);  // the marker keeps its colour
+  EXPECT_EQ(View.QuestionLine, "");
+  EXPECT_EQ(View.FeedbackLine, "");
+  EXPECT_TRUE(View.AnswerBoxEnabled);
+
+  View.FeedbackColor = TColor::Black;  // a second press changes nothing
+  SetCompactView(View);
+  EXPECT_EQ(View.FeedbackColor, TColor::Black);
+  EXPECT_TRUE(State.CompactView);
+  ResetState();
+}
+
+// The disguise in the middle of a card, in both views: the decoy, then the drill
+// back where it stood in the plain colour of the view.
+struct TDisguiseRow {
+  const char* Name;
+  bool Compact;
+  TColor PlainColor;
+};
+
+void PrintTo(const TDisguiseRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class Disguise : public DrillTest, public ::testing::WithParamInterface<TDisguiseRow> {};
+
+INSTANTIATE_TEST_SUITE_P(Views, Disguise,
+                         ::testing::Values(TDisguiseRow{"Normal", false, TColor::Black},
+                                           TDisguiseRow{"Compact", true, TColor::Gray}),
+                         [](const ::testing::TestParamInfo<TDisguiseRow>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+TEST_P(Disguise, OpensAndClosesLeavingTheDrillAsItWas) {
+  const TDisguiseRow& Row = GetParam();
+  ASSERT_TRUE(F.Load(RunEntry + "\r\n", "\x05"));
+  if (Row.Compact) SetCompactView(View);
+  ASSERT_TRUE(StartDrill(View));
+  EXPECT_TRUE(Answer("wrong"));
+  View.Marker = "[+]";
+  View.AnswerBox = "half";
+  TSavedCaptions Saved;
+
+  OpenDisguise(View, Saved);
+  EXPECT_TRUE(State.DisguiseOn);
+  EXPECT_EQ(Saved.SavedQuestionCaption, "run");
+  EXPECT_EQ(Saved.SavedFeedbackCaption, "<-> 1  ran");
+  EXPECT_EQ(View.FeedbackLine, "SMR Antivirus monitor Ver 1.5");
+  EXPECT_EQ(View.FeedbackColor, TColor::Black);
+  EXPECT_EQ(View.QuestionLine, "state: ON");
+  EXPECT_EQ(View.QuestionColor, TColor::Black);
+  EXPECT_EQ(View.Marker, "");
+  EXPECT_TRUE(std::regex_match(View.AnswerBox,
+                               std::regex("WP  0[0-8]:([0-9]|[1-5][0-9])\\.([0-9]|[1-5][0-9])")))
+      << View.AnswerBox;
+  EXPECT_FALSE(View.AnswerBoxEnabled);
+
+  CloseDisguise(View, Saved);
+  EXPECT_FALSE(State.DisguiseOn);
+  EXPECT_EQ(View.QuestionLine, "run");
+  EXPECT_EQ(View.FeedbackLine, "<-> 1  ran");
+  EXPECT_EQ(View.QuestionColor, Row.PlainColor);
+  EXPECT_EQ(View.FeedbackColor, Row.PlainColor);  // the red of the miss is not restored
+  EXPECT_EQ(View.AnswerColor, Row.PlainColor);
+  EXPECT_EQ(View.Marker, "");
+  EXPECT_EQ(View.AnswerBox, "");
+  EXPECT_TRUE(View.AnswerBoxEnabled);
+  EXPECT_EQ(State.HintStep, 2);
+  EXPECT_EQ(State.Items[1].Score, 7);
+  EXPECT_EQ(State.CurrentPos, 1);
+}
+
+// The clock's three numbers are drawn in the order digit, minutes, seconds.
+TEST_F(DrillTest, DisguiseClockDrawsItsNumbersInOrder) {
+  Start("cat_кот\r\n", "\x07");
+  SeedRandom(77);
+  const int Digit = Random(9);
+  const int Minutes = Random(60);
+  const int Seconds = Random(60);
+  SeedRandom(77);
+  TSavedCaptions Saved;
+  OpenDisguise(View, Saved);
+  EXPECT_EQ(View.AnswerBox, "WP  0" + std::to_string(Digit) + ":" + std::to_string(Minutes) + "." +
+                                std::to_string(Seconds));
+}
+
+// "&" without the disguise brings back the lines of the last one: none yet.
+TEST_F(DrillTest, ClosingWithoutADisguiseShowsTheLastSavedLines) {
+  Start("cat_кот\r\n", "\x07");
+  View.Marker = "[+]";
+  View.AnswerBox = "u";
+  TSavedCaptions Saved;
+  CloseDisguise(View, Saved);
+  EXPECT_EQ(View.QuestionLine, "");
+  EXPECT_EQ(View.FeedbackLine, "");
+  EXPECT_EQ(View.AnswerBox, "");
+  EXPECT_EQ(View.Marker, "[+]");
+  EXPECT_FALSE(State.DisguiseOn);
 }
 
 TEST(TrainingState, ResetEmptiesEverything) {
@@ -372,8 +523,8 @@ TEST(TrainingState, CommandsWithoutACardDoNothing) {
   SetHost(&Host);
   TDrillView View;
   View.AnswerBox = "x";
-  CheckAnswer(View);
-  MarkLearned(View);
+  EXPECT_FALSE(CheckAnswer(View));
+  EXPECT_FALSE(MarkLearned(View));
   SetHost(nullptr);
   EXPECT_EQ(View.AnswerBox, "x");
   EXPECT_EQ(View.FeedbackLine, "");

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -183,42 +185,72 @@ INSTANTIATE_TEST_SUITE_P(NothingLeft, WorkOver,
                            return Info.param.Name;
                          });
 
-TEST_F(SelectionTest, FailedDeleteThrowsAndTheProgramGoesOn) {
-  LoadScores({0, 0});
-  // A folder in the profile's place: the kernel refuses to unlink it.
+// Everything is learned but the profile cannot be deleted: the error goes up to
+// the window command, the program is not told to end, and nothing more is lost.
+// Each row spoils the delete its own way and says what must be left.
+struct TFailedDeleteRow {
+  const char* Name;
+  std::vector<int> Scores;
+  void (*Spoil)(TTrainingFixture& F, std::optional<TFileFault>& Fault);
+  const char* Text;
+  void (*ExpectKept)(const TTrainingFixture& F);
+};
+
+void PrintTo(const TFailedDeleteRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+// A folder in the profile's place: the kernel refuses to unlink it.
+void PutAFolderInThePlace(TTrainingFixture& F, std::optional<TFileFault>&) {
   std::filesystem::create_directory(F.Dir.Path() / "folder");
   State.ProfileName = F.Dir.File("folder");
-  try {
-    PickNextItem();
-    FAIL() << "expected EFileError";
-  } catch (const EFileError& Error) {
-    EXPECT_STREQ(Error.what(), "File access denied");
-  }
-  EXPECT_EQ(F.Host.EndRequests, 0);
+}
+void ExpectTheFolder(const TTrainingFixture& F) {
   EXPECT_TRUE(std::filesystem::is_directory(F.Dir.Path() / "folder"));
 }
 
-TEST_F(SelectionTest, InjectedDeleteFaultKeepsTheProfile) {
-  LoadScores({0});
-  {
-    const TFileFault Fault(TFileOp::Unlink, EIO);
-    EXPECT_THROW(PickNextItem(), EFileError);
-  }
-  EXPECT_EQ(F.Host.EndRequests, 0);
+void InjectAnUnlinkFault(TTrainingFixture&, std::optional<TFileFault>& Fault) {
+  Fault.emplace(TFileOp::Unlink, EIO);
+}
+void ExpectTheProfile(const TTrainingFixture& F) {
   EXPECT_EQ(F.ProfileBytes(), std::string(1, '\0'));
 }
 
-TEST_F(SelectionTest, AlreadyDeletedProfileIsAFileError) {
-  LoadScores({0});
+void DeleteItFirst(TTrainingFixture& F, std::optional<TFileFault>&) {
   std::filesystem::remove(F.ProfilePath());
-  try {
-    PickNextItem();
-    FAIL() << "expected EFileError";
-  } catch (const EFileError& Error) {
-    EXPECT_STREQ(Error.what(), "File not found");
+}
+void ExpectTheWordList(const TTrainingFixture& F) {
+  EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
+}
+
+const TFailedDeleteRow FailedDeleteRows[] = {
+    {"ProfileIsAFolder", {0, 0}, PutAFolderInThePlace, "File access denied", ExpectTheFolder},
+    {"InjectedFault", {0}, InjectAnUnlinkFault, "I/O error 5", ExpectTheProfile},
+    {"AlreadyDeleted", {0}, DeleteItFirst, "File not found", ExpectTheWordList},
+};
+
+class FailedDelete : public SelectionTest,
+                     public ::testing::WithParamInterface<TFailedDeleteRow> {};
+
+TEST_P(FailedDelete, ThrowsAndTheProgramGoesOn) {
+  const TFailedDeleteRow& Row = GetParam();
+  LoadScores(Row.Scores);
+  {
+    std::optional<TFileFault> Fault;
+    Row.Spoil(F, Fault);
+    try {
+      PickNextItem();
+      FAIL() << "expected EFileError";
+    } catch (const EFileError& Error) {
+      EXPECT_STREQ(Error.what(), Row.Text);
+    }
   }
   EXPECT_EQ(F.Host.EndRequests, 0);
+  Row.ExpectKept(F);
 }
+
+INSTANTIATE_TEST_SUITE_P(WorkOver, FailedDelete, ::testing::ValuesIn(FailedDeleteRows),
+                         [](const ::testing::TestParamInfo<TFailedDeleteRow>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 TEST(RandomDraw, StaysBelowTheBoundAndCoversIt) {
   SeedRandom(5);

@@ -6,6 +6,8 @@ file(REMOVE_RECURSE ${Build})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/standalone -B ${Build} -G Ninja
           -DWORDSTRIP_SOURCE_DIR=${SOURCE_DIR}
+          # The same compiler cache as the build that runs the check, if any.
+          -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER}
   RESULT_VARIABLE Result)
 if(NOT Result EQUAL 0)
   message(FATAL_ERROR "configure failed")

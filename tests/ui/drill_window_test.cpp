@@ -149,16 +149,33 @@ class DrillWindowTest : public QObject {
     QCOMPARE(D.W->Form2.focusWidget(), D.W->AnswerBox());
   }
 
-  // Type the answer, press Enter: "yes" in green, the next card, an empty box,
-  // and one correct answer fewer to go once saved.
+  // Type the answer, press Enter: "yes" in green (the compact view: "[+]" in gray
+  // in the marker), the next card, an empty box, and one correct answer fewer to
+  // go once saved.
+  void roadOfOneAnswer_data() {
+    QTest::addColumn<bool>("Compact");
+    QTest::addColumn<QString>("Feedback");
+    QTest::addColumn<QString>("FeedbackColor");
+    QTest::addColumn<QString>("Marker");
+    QTest::addColumn<QString>("MarkerColor");
+    QTest::newRow("normal") << false << "yes" << Green << "   " << Black;
+    QTest::newRow("compact") << true << "" << Gray << "[+]" << Gray;
+  }
   void roadOfOneAnswer() {
-    TDrill D(TwoWords, "\x07\x07");
+    QFETCH(bool, Compact);
+    QFETCH(QString, Feedback);
+    QFETCH(QString, FeedbackColor);
+    QFETCH(QString, Marker);
+    QFETCH(QString, MarkerColor);
+    TDrill D(TwoWords, "\x07\x07", Compact);
     const QString Asked = D.W->Question()->text();
     D.Type(AnswerTo(Asked));
     QCOMPARE(D.W->AnswerBox()->text(), AnswerTo(Asked));
     D.Key(Qt::Key_Return);
-    QCOMPARE(D.W->Feedback()->text(), QStringLiteral("yes"));
-    QCOMPARE(TextColor(D.W->Feedback()).name(), Green);
+    QCOMPARE(D.W->Feedback()->text(), Feedback);
+    QCOMPARE(TextColor(D.W->Feedback()).name(), FeedbackColor);
+    QCOMPARE(D.W->Marker()->text(), Marker);
+    QCOMPARE(TextColor(D.W->Marker()).name(), MarkerColor);
     QCOMPARE(D.W->AnswerBox()->text(), QString());
     QVERIFY(D.W->Question()->text() == "cat" || D.W->Question()->text() == "dog");
     QCOMPARE(D.W->Form2.focusWidget(), D.W->AnswerBox());
@@ -201,15 +218,6 @@ class DrillWindowTest : public QObject {
     QCOMPARE(D.W->AnswerBox()->text(), QString());
     QCOMPARE(D.W->Question()->text(), QStringLiteral("one"));
     QCOMPARE(int(State.Items[State.CurrentPos].Score), 7);  // a miss starts it over
-  }
-
-  void compactCorrectAnswerMarksTheMarker() {
-    TDrill D("one_uno\r\n", "\x07", true);
-    D.Type("uno");
-    D.Key(Qt::Key_Return);
-    QCOMPARE(D.W->Feedback()->text(), QString());
-    QCOMPARE(D.W->Marker()->text(), QStringLiteral("[+]"));
-    QCOMPARE(TextColor(D.W->Marker()).name(), Gray);
   }
 
   // "1" and "2" show the answer and the note, and never reach the answer box.
@@ -270,6 +278,9 @@ class DrillWindowTest : public QObject {
     QCOMPARE(Answerer.Seen.front().Parent, QStringLiteral("Form2"));
     QCOMPARE(D.Profile(), std::string("<none>"));
     QVERIFY(!D.W->Form2.isVisible());
+    // Nothing was drawn after the program was told to end.
+    QCOMPARE(D.W->Question()->text(), QStringLiteral("one"));
+    QCOMPARE(D.W->Feedback()->text(), QStringLiteral("?"));
   }
 
   void escapeEndsWithoutSaving() {
