@@ -299,7 +299,7 @@ TEST(UserFiles, SavesNeverTouchThem) {
   const TChildResult Result = RunInChild(
       [&] {
         TRecordingHost Host;
-        SetHost(&Host);
+        const TFreshState Fresh(&Host);
         LoadWords(Dir.Path().string());
         if (!LoadProfile(TModeButton::RadioButton1, Dir.File("vorn"))) return 1;
         for (int Round = 1; Round <= 2; ++Round) {

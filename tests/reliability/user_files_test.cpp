@@ -331,8 +331,7 @@ TEST(TwoCopies, SavingAtOnceLeaveExactlyOneOfTheirProfiles) {
   const auto Copy = [&](const std::string& WordList, int Score) {
     return [&, WordList, Score] {
       TRecordingHost Host;
-      SetHost(&Host);
-      ResetState();
+      const TFreshState Fresh(&Host);
       if (!LoadWordList(Dir.File(WordList))) return 1;
       State.ProfileName = Profile;  // as if each had loaded it when it matched
       for (int I = 1; I <= State.EntryCount; ++I)

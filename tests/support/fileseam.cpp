@@ -50,6 +50,11 @@ TSeamState S;
 
 bool IsShort(int Err) { return Err <= TFileSeam::ReadOneByte && Err >= TFileSeam::WriteOneShort; }
 
+// A short kind on the wrong call is a mistake in the test.
+void RequireKind(bool Fits) {
+  if (!Fits) throw std::logic_error("this short transfer does not fit this call");
+}
+
 // A name relative to the folder under test; this program's temporary files, whose
 // names are random, all show as "<temp>".
 std::string Shown(const std::string& Name) {
@@ -131,13 +136,11 @@ auto Below(TArgs... Args) {
 template <TFileOp Op, auto Entry, typename TOperand, typename... TArgs>
 auto Pass(const TOperand& Operand, TArgs... Args) {
   using TResult = decltype((S.Below.*Entry)(Args...));
-  if (const int Err = Enter(Op, Operand)) return Failing<TResult>(Err);
+  if (const int Err = Enter(Op, Operand)) {
+    RequireKind(!IsShort(Err));
+    return Failing<TResult>(Err);
+  }
   return Below<Op, Entry>(Args...);
-}
-
-// A short kind on the wrong call is a mistake in the test.
-void RequireKind(bool Fits) {
-  if (!Fits) throw std::logic_error("this short transfer does not fit this call");
 }
 
 int SeamOpen(const char* Path, int Flags, mode_t Mode) {
