@@ -162,7 +162,6 @@ int SeamOpenat(int DirFd, const char* Path, int Flags, mode_t Mode) {
 
 ssize_t SeamRead(int Fd, void* Buffer, std::size_t Count) {
   const int Err = Enter(TFileOp::Read, [&] { return ShownFd(Fd); });
-  if (Err == TFileSeam::ReadEnds) return 0;
   if (Err == TFileSeam::ReadOneByte) Count = std::min<std::size_t>(Count, 1);
   if (Err != 0 && Err != TFileSeam::ReadOneByte) {
     RequireKind(!IsShort(Err));

@@ -50,9 +50,8 @@ class TFileSeam {
  public:
   // Instead of an errno, a call that comes up short. Each names what it does:
   static constexpr int ReadOneByte = -1001;  // a Read delivers one byte although more were asked
-  static constexpr int ReadEnds = -1002;     // a Read reports the end of the file
-  static constexpr int WriteHalf = -1003;    // a Write or Pwrite puts down half (none of one byte)
-  static constexpr int WriteOneShort = -1004;  // a Write or Pwrite puts down one byte less
+  static constexpr int WriteHalf = -1002;    // a Write or Pwrite puts down half (none of one byte)
+  static constexpr int WriteOneShort = -1003;  // a Write or Pwrite puts down one byte less
 
   TFileSeam();                             // counts and injects; no trace
   explicit TFileSeam(std::string Folder);  // traces too, names shown relative to Folder
