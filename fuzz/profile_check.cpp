@@ -22,14 +22,6 @@ using TDisk = std::pair<std::optional<std::string>, std::optional<std::string>>;
 
 TDisk DiskNow() { return {scratch::Read("vorn"), scratch::Read("vorn.bak")}; }
 
-class THostGuard {
- public:
-  explicit THostGuard(THost* Host) { SetHost(Host); }
-  ~THostGuard() { SetHost(nullptr); }
-  THostGuard(const THostGuard&) = delete;
-  THostGuard& operator=(const THostGuard&) = delete;
-};
-
 std::string ScoresInEntryOrder() {
   std::string Bytes(static_cast<std::size_t>(State.EntryCount), '\0');
   for (int I = 1; I <= State.EntryCount; ++I) {
@@ -80,10 +72,8 @@ void CheckProfile(const std::uint8_t* Data, std::size_t Size) {
   for (const char* Name : {"words.txt", "vorn", "vorn.bak"}) scratch::Remove(Name);
   scratch::Write("words.txt", Words);
   if (HasProfile) scratch::Write("vorn", Old);
-  ResetState();
-  SeedRandom(Data[2]);
   TRecordingHost Host;
-  const THostGuard Guard(&Host);
+  const TFreshState Fresh(&Host, Data[2]);
   if (!LoadWordList(scratch::Path("words.txt"))) {
     Require(ModelWordList(Words).Refused, "word list refused against the rules");
     return;
@@ -115,7 +105,9 @@ void CheckProfile(const std::uint8_t* Data, std::size_t Size) {
   bool Loaded = false;
   std::string Error;
   {
-    const TFuzzFileOps Ops(Chunk, FailAt, Errno);
+    TFileSeam Seam;  // no trace: it would slow the fuzzer down
+    Seam.LimitReads(Chunk);
+    Seam.FailCall(FailAt, Errno);
     try {
       Loaded = LoadProfile(Buttons[Button], scratch::Path("vorn"));
     } catch (const EFileError& Failure) {

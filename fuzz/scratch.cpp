@@ -5,12 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <type_traits>
 
 #include "core/fileio.h"
 #include "fuzz/checks.h"
@@ -21,62 +18,6 @@ namespace {
 const TTempDir& Folder() {
   static const TTempDir Scratch;
   return Scratch;
-}
-
-struct TFaultState {
-  std::size_t ReadChunk = 0;
-  int FailAt = 0;
-  int Errno = 0;
-  int Calls = 0;
-  bool Failed = false;
-};
-TFaultState Fault;
-
-// Counts a call; true when it is the one to fail (errno is set then).
-bool Strikes() {
-  if (++Fault.Calls != Fault.FailAt) return false;
-  Fault.Failed = true;
-  errno = Fault.Errno;
-  return true;
-}
-
-// A call that fails when its turn comes, else goes to the system.
-template <auto Entry, typename... TArgs>
-auto Pass(TArgs... Args) -> decltype((SystemFileOps.*Entry)(Args...)) {
-  if (Strikes()) {
-    if constexpr (std::is_pointer_v<decltype((SystemFileOps.*Entry)(Args...))>) {
-      return nullptr;
-    } else {
-      return -1;
-    }
-  }
-  return (SystemFileOps.*Entry)(Args...);
-}
-
-template <typename TSignature>
-struct TPassing;
-template <typename TResult, typename... TArgs>
-struct TPassing<TResult (*)(TArgs...)> {
-  template <auto Entry>
-  static TResult Call(TArgs... Args) {
-    return Pass<Entry>(Args...);
-  }
-};
-template <auto Entry>
-constexpr auto Passing =
-    TPassing<std::remove_cvref_t<decltype(SystemFileOps.*Entry)>>::template Call<Entry>;
-
-ssize_t FuzzRead(int Fd, void* Buffer, std::size_t Count) {
-  return Strikes() ? -1 : SystemFileOps.Read(Fd, Buffer, std::min(Count, Fault.ReadChunk));
-}
-int FuzzClose(int Fd) {
-  const bool Fails = Strikes();
-  const int Result = SystemFileOps.Close(Fd);  // the descriptor goes either way
-  if (Fails) {
-    errno = Fault.Errno;
-    return -1;
-  }
-  return Result;
 }
 
 }  // namespace
@@ -131,36 +72,6 @@ int TemporaryFiles() {
 }
 
 }  // namespace scratch
-
-TFuzzFileOps::TFuzzFileOps(std::size_t ReadChunk, int FailAt, int Errno) {
-  Fault = TFaultState{std::max<std::size_t>(ReadChunk, 1), FailAt, Errno, 0, false};
-  FileOps = TFileOps{Passing<&TFileOps::Open>,
-                     Passing<&TFileOps::Openat>,
-                     FuzzRead,
-                     Passing<&TFileOps::Write>,
-                     Passing<&TFileOps::Pwrite>,
-                     Passing<&TFileOps::Fsync>,
-                     Passing<&TFileOps::Rename>,
-                     Passing<&TFileOps::Renameat2>,
-                     Passing<&TFileOps::Link>,
-                     Passing<&TFileOps::Linkat>,
-                     FuzzClose,
-                     Passing<&TFileOps::Unlink>,
-                     Passing<&TFileOps::Lstat>,
-                     Passing<&TFileOps::Stat>,
-                     Passing<&TFileOps::Fstat>,
-                     Passing<&TFileOps::Fchmod>,
-                     Passing<&TFileOps::Fchown>,
-                     Passing<&TFileOps::Ftruncate>,
-                     Passing<&TFileOps::Realpath>};
-}
-
-TFuzzFileOps::~TFuzzFileOps() {
-  FileOps = SystemFileOps;
-  Fault = TFaultState{};
-}
-
-bool TFuzzFileOps::Failed() const { return Fault.Failed; }
 
 void Require(bool Holds, const std::string& What) {
   if (!Holds) throw TCheckFailure(What);

@@ -2,10 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the checks share: a scratch folder of their own with plain POSIX access to
-// it that bypasses the core's FileOps, a FileOps of reads cut short and one
-// injected fault.
+// it that bypasses the core's FileOps. Faults and short reads come from the tests'
+// TFileSeam.
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,17 +22,6 @@ void Remove(const std::string& Name);
 int TemporaryFiles();  // names of the core's temporary-file pattern in the folder
 
 }  // namespace scratch
-
-// While it lives, every Read of the core delivers at most ReadChunk bytes, and file
-// call number FailAt (from 1; 0 for none) fails with Errno.
-class TFuzzFileOps {
- public:
-  TFuzzFileOps(std::size_t ReadChunk, int FailAt, int Errno);
-  ~TFuzzFileOps();
-  TFuzzFileOps(const TFuzzFileOps&) = delete;
-  TFuzzFileOps& operator=(const TFuzzFileOps&) = delete;
-  bool Failed() const;  // the fault struck
-};
 
 // Throws TCheckFailure with What unless Holds.
 void Require(bool Holds, const std::string& What);

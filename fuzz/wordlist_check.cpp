@@ -27,12 +27,12 @@ void CheckWordList(const std::uint8_t* Data, std::size_t Size) {
   const std::size_t Chunk = (Control & 0x40) != 0 ? std::size_t{1} << 16 : (Control & 0x3Fu) + 1u;
   scratch::Write("words.txt", Text);
 
-  ResetState();
   TRecordingHost Host;
-  SetHost(&Host);
+  const TFreshState Fresh(&Host);
   bool Loaded = false;
   {
-    const TFuzzFileOps Ops(Chunk, 0, 0);
+    TFileSeam Seam;
+    Seam.LimitReads(Chunk);
     Loaded = LoadWordList(scratch::Path("words.txt"));
   }
   const TModelList Model = ModelWordList(Text);
@@ -40,7 +40,6 @@ void CheckWordList(const std::uint8_t* Data, std::size_t Size) {
   if (!Loaded) {
     Require(Host.Messages == std::vector<std::string>{Model.Refusal}, "refusal message");
     Require(State.EntryCount == 0, "a refused list has no entries");
-    SetHost(nullptr);
     return;
   }
   Require(Host.Messages.empty(), "no message for a list that loads");
@@ -60,5 +59,4 @@ void CheckWordList(const std::uint8_t* Data, std::size_t Size) {
       Require(Ok, "card of entry " + std::to_string(I) + " in mode " + std::to_string(Mode));
     }
   }
-  SetHost(nullptr);
 }

@@ -360,7 +360,7 @@ TEST_F(DrillTest, StartDrillPassesAFailedDeleteOn) {
 
 // The "#" command, before the run: small gray lines, once.
 TEST(CompactView, TurnsTheLinesGrayOnce) {
-  ResetState();
+  const TFreshState Fresh;
   TDrillView View;
   View.MarkerColor = TColor::Red;
   SetCompactView(View);
@@ -378,7 +378,6 @@ TEST(CompactView, TurnsTheLinesGrayOnce) {
   SetCompactView(View);
   EXPECT_EQ(View.FeedbackColor, TColor::Black);
   EXPECT_TRUE(State.CompactView);
-  ResetState();
 }
 
 // The disguise in the middle of a card, in both views: the decoy, then the drill
@@ -509,7 +508,7 @@ TEST(TrainingState, ResetEmptiesEverything) {
 }
 
 TEST(TrainingState, ArraysAreNumberedFromOne) {
-  ResetState();
+  const TFreshState Fresh;
   EXPECT_THROW(State.Entries[0], std::out_of_range);
   EXPECT_THROW(State.Items[MaxEntries + 1], std::out_of_range);
   EXPECT_THROW(State.Hints[0], std::out_of_range);
@@ -518,14 +517,12 @@ TEST(TrainingState, ArraysAreNumberedFromOne) {
 }
 
 TEST(TrainingState, CommandsWithoutACardDoNothing) {
-  ResetState();
   TRecordingHost Host;
-  SetHost(&Host);
+  const TFreshState Fresh(&Host);
   TDrillView View;
   View.AnswerBox = "x";
   EXPECT_FALSE(CheckAnswer(View));
   EXPECT_FALSE(MarkLearned(View));
-  SetHost(nullptr);
   EXPECT_EQ(View.AnswerBox, "x");
   EXPECT_EQ(View.FeedbackLine, "");
   EXPECT_TRUE(Host.Messages.empty());

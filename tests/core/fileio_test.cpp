@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_error.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -103,40 +104,23 @@ TEST_F(FileExistence, TakesWildcardsLiterally) {
 
 TEST_F(FileExistence, ReportsANameTooLongForTheSystem) {
   // A real kernel error, not an injected one: one path component over NAME_MAX.
-  try {
-    FileExists(Dir.File(std::string(300, 'n')));
-    FAIL() << "expected EFileError";
-  } catch (const EFileError& Error) {
-    EXPECT_STREQ(Error.what(), "Invalid filename");
-  }
+  EXPECT_FILE_ERROR(FileExists(Dir.File(std::string(300, 'n'))), "Invalid filename");
 }
 
 TEST_F(FileExistence, ReportsOtherFailuresAsFileErrors) {
-  const TFileFault Fault(TFileOp::Lstat, EIO);
-  try {
-    FileExists(Dir.File("anything"));
-    FAIL() << "expected EFileError";
-  } catch (const EFileError& Error) {
-    EXPECT_STREQ(Error.what(), "I/O error 5");
-  }
+  TFileSeam Seam;
+  Seam.Fail(TFileOp::Lstat, 1, EIO);
+  EXPECT_FILE_ERROR(FileExists(Dir.File("anything")), "I/O error 5");
 }
 
 TEST(FileCalls, ReportTheKernelsErrors) {
   TTempDir Dir;
   std::filesystem::create_directory(Dir.Path() / "folder");
-  const auto TextOf = [](auto Call) -> std::string {
-    try {
-      Call();
-    } catch (const EFileError& Error) {
-      return Error.what();
-    }
-    return "no error";
-  };
-  EXPECT_EQ(TextOf([&] { TFile File(Dir.File("missing"), O_RDONLY); }), "File not found");
-  EXPECT_EQ(TextOf([&] { TFile File(Dir.File("folder"), O_RDWR); }), "File access denied");
-  EXPECT_EQ(TextOf([&] { DeleteFile(Dir.File("missing")); }), "File not found");
-  EXPECT_EQ(TextOf([&] { DeleteFile(Dir.File("folder")); }), "File access denied");
-  EXPECT_EQ(TextOf([&] { RenameFile(Dir.File("missing"), Dir.File("other")); }), "File not found");
+  EXPECT_FILE_ERROR(TFile(Dir.File("missing"), O_RDONLY), "File not found");
+  EXPECT_FILE_ERROR(TFile(Dir.File("folder"), O_RDWR), "File access denied");
+  EXPECT_FILE_ERROR(DeleteFile(Dir.File("missing")), "File not found");
+  EXPECT_FILE_ERROR(DeleteFile(Dir.File("folder")), "File access denied");
+  EXPECT_FILE_ERROR(RenameFile(Dir.File("missing"), Dir.File("other")), "File not found");
 }
 
 // Where the test's folder is, for the replaced calls below (plain function pointers).
@@ -219,13 +203,13 @@ TEST_F(AtomicWrite, TakesAFreshNameWhenOneIsTaken) {
   TempDirOfTest = Dir.Path().string();
   for (const bool Unnamed : {true, false}) {
     SCOPED_TRACE(Unnamed ? "unnamed temporary file" : "named temporary file");
-    const TFileOpsGuard Guard;
+    TFileSeam Seam;
     Taken.clear();
     Dir.Write("vorn", "old");
     if (Unnamed) {
-      FileOps.Linkat = LinkatToATakenName;
+      Seam.Below().Linkat = LinkatToATakenName;
     } else {
-      FileOps.Openat = OpenatWithoutTmpfile;
+      Seam.Below().Openat = OpenatWithoutTmpfile;
     }
     Save("new");
     ASSERT_EQ(Taken.size(), 1u);
@@ -240,12 +224,7 @@ TEST_F(AtomicWrite, TakesAFreshNameWhenOneIsTaken) {
 
 TEST_F(AtomicWrite, RefusesADirectoryInThePlaceOfTheFile) {
   std::filesystem::create_directory(Dir.Path() / "vorn");
-  try {
-    Save("new");
-    FAIL() << "expected EFileError";
-  } catch (const EFileError& Error) {
-    EXPECT_STREQ(Error.what(), "File access denied");
-  }
+  EXPECT_FILE_ERROR(Save("new"), "File access denied");
   EXPECT_TRUE(std::filesystem::is_directory(Dir.Path() / "vorn"));
   EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
 }
@@ -271,14 +250,10 @@ TEST_P(AtomicWriteFault, KeepsTheOldFileOrTheNewOneAndNoTemporaryFile) {
   Dir.Write("vorn", "old bytes");
   const std::string New = "new bytes!";
   {
-    const TFileFault Fault(Row.Op, Row.Errno, Row.OnCall);
-    try {
-      WriteFileAtomically(Dir.File("vorn"), New.data(), New.size());
-      FAIL() << "expected EFileError";
-    } catch (const EFileError& Error) {
-      EXPECT_STREQ(Error.what(), Row.Text);
-    }
-    EXPECT_TRUE(Fault.Fired());
+    TFileSeam Seam;
+    Seam.Fail(Row.Op, Row.OnCall, Row.Errno);
+    EXPECT_FILE_ERROR(WriteFileAtomically(Dir.File("vorn"), New.data(), New.size()), Row.Text);
+    EXPECT_TRUE(Seam.Fired());
   }
   EXPECT_EQ(Dir.Read("vorn"), Row.AfterRename ? New : "old bytes");
   EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
@@ -299,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         TWriteFaultRow{"OpenNoSpace", TFileOp::Openat, ENOSPC, 1, "Disk full", false},
         TWriteFaultRow{"WriteNoSpace", TFileOp::Write, ENOSPC, 1, "Disk full", false},
         TWriteFaultRow{"WriteQuota", TFileOp::Write, EDQUOT, 1, "Disk full", false},
-        TWriteFaultRow{"WriteShort", TFileOp::Write, TFileFault::ShortTransfer, 1, "Disk full",
+        TWriteFaultRow{"WriteShort", TFileOp::Write, TFileSeam::WriteOneShort, 1, "Disk full",
                        false},
         TWriteFaultRow{"WriteIo", TFileOp::Write, EIO, 1, "I/O error 5", false},
         TWriteFaultRow{"FchownIo", TFileOp::Fchown, EIO, 1, "I/O error 5", false},
@@ -320,15 +295,17 @@ TEST_F(AtomicWrite, RewritesInPlaceWhereTheFolderRefusesNewFiles) {
   for (const int Errno : {EACCES, EPERM, EROFS}) {
     SCOPED_TRACE(Errno);
     Dir.Write("vorn", "old bytes, longer");
-    const TFileFault Fault(TFileOp::Openat, Errno);
+    TFileSeam Seam;
+    Seam.Fail(TFileOp::Openat, 1, Errno);
     Save("new");
-    EXPECT_TRUE(Fault.Fired());
+    EXPECT_TRUE(Seam.Fired());
     EXPECT_EQ(Dir.Read("vorn"), "new");
     EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
   }
   // Without an old file there is nothing to write into: the folder's error.
   std::filesystem::remove(Dir.Path() / "vorn");
-  const TFileFault Fault(TFileOp::Openat, EACCES);
+  TFileSeam Seam;
+  Seam.Fail(TFileOp::Openat, 1, EACCES);
   EXPECT_THROW(Save("new"), EFileError);
   EXPECT_TRUE(Dir.Names().empty());
 }
@@ -343,25 +320,20 @@ TEST_F(AtomicWrite, InPlaceFailuresAreReported) {
   // Openat fails every time (the folder refuses), then the in-place step given fails.
   const TRow Rows[] = {
       {TFileOp::Pwrite, ENOSPC, "Disk full", "old bytes, longer"},
-      {TFileOp::Pwrite, TFileFault::ShortTransfer, "Disk full", "ned bytes, longer"},
+      {TFileOp::Pwrite, TFileSeam::WriteOneShort, "Disk full", "ned bytes, longer"},
       {TFileOp::Ftruncate, EIO, "I/O error 5", "new bytes, longer"},
       {TFileOp::Fsync, EIO, "I/O error 5", "new"},
   };
   for (const TRow& Row : Rows) {
     SCOPED_TRACE(FileOpName(Row.Op));
     Dir.Write("vorn", "old bytes, longer");
-    const TFileOpsGuard Guard;
-    const TFileFault Fault(Row.Op, Row.Errno);
-    FileOps.Openat = [](int, const char*, int, mode_t) {
+    TFileSeam Seam;
+    Seam.Fail(Row.Op, 1, Row.Errno);
+    Seam.Below().Openat = [](int, const char*, int, mode_t) {
       errno = EACCES;
       return -1;
     };
-    try {
-      Save("new");
-      ADD_FAILURE() << "expected EFileError";
-    } catch (const EFileError& Error) {
-      EXPECT_STREQ(Error.what(), Row.Text);
-    }
+    EXPECT_FILE_ERROR(Save("new"), Row.Text);
     EXPECT_EQ(Dir.Read("vorn"), Row.After);
     EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
   }
@@ -371,17 +343,12 @@ TEST_F(AtomicWrite, InPlaceFailuresAreReported) {
 // and leaves the old file.
 TEST_F(AtomicWrite, GivesUpWhenEveryNameIsTaken) {
   Dir.Write("vorn", "old");
-  const TFileOpsGuard Guard;
-  FileOps.Linkat = [](int, const char*, int, const char*, int) {
+  TFileSeam Seam;
+  Seam.Below().Linkat = [](int, const char*, int, const char*, int) {
     errno = EEXIST;
     return -1;
   };
-  try {
-    Save("new");
-    FAIL() << "expected EFileError";
-  } catch (const EFileError& Error) {
-    EXPECT_STREQ(Error.what(), "I/O error 17");
-  }
+  EXPECT_FILE_ERROR(Save("new"), "I/O error 17");
   EXPECT_EQ(Dir.Read("vorn"), "old");
   EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
 }
@@ -391,17 +358,18 @@ TEST_F(AtomicWrite, GivesUpWhenEveryNameIsTaken) {
 TEST_F(AtomicWrite, WorksWithoutUnnamedTemporaryFiles) {
   for (const int Errno : {EOPNOTSUPP, EISDIR, EINVAL}) {
     Dir.Write("vorn", "old");
-    const TFileFault Fault(TFileOp::Openat, Errno);
+    TFileSeam Seam;
+    Seam.Fail(TFileOp::Openat, 1, Errno);
     Save("new");
-    EXPECT_EQ(Fault.Calls(), 2);
+    EXPECT_EQ(Seam.Calls(TFileOp::Openat), 2);
     EXPECT_EQ(Dir.Read("vorn"), "new");
     EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
   }
   // A failure after the name exists removes that name and nothing else.
   Dir.Write("vorn", "old");
-  const TFileOpsGuard Guard;
-  const TFileFault Fault(TFileOp::Write, ENOSPC);
-  FileOps.Openat = OpenatWithoutTmpfile;
+  TFileSeam Seam;
+  Seam.Fail(TFileOp::Write, 1, ENOSPC);
+  Seam.Below().Openat = OpenatWithoutTmpfile;
   Taken = {"placeholder"};  // no name taken this time
   EXPECT_THROW(Save("new"), EFileError);
   EXPECT_EQ(Dir.Read("vorn"), "old");
@@ -410,15 +378,17 @@ TEST_F(AtomicWrite, WorksWithoutUnnamedTemporaryFiles) {
 
 TEST_F(AtomicWrite, ToleratesAFolderThatCannotBeSynced) {
   Dir.Write("vorn", "old");
-  const TFileFault Fault(TFileOp::Fsync, EINVAL, 2);
+  TFileSeam Seam;
+  Seam.Fail(TFileOp::Fsync, 2, EINVAL);
   Save("new");
-  EXPECT_TRUE(Fault.Fired());
+  EXPECT_TRUE(Seam.Fired());
   EXPECT_EQ(Dir.Read("vorn"), "new");
 }
 
 TEST_F(AtomicWrite, StillRequiresTheFileItselfToBeSynced) {
   Dir.Write("vorn", "old");
-  const TFileFault Fault(TFileOp::Fsync, EINVAL, 1);
+  TFileSeam Seam;
+  Seam.Fail(TFileOp::Fsync, 1, EINVAL);
   EXPECT_THROW(Save("new"), EFileError);
   EXPECT_EQ(Dir.Read("vorn"), "old");
 }

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "core/fileio.h"
 #include "core/selection.h"
 #include "core/wordlist.h"
+#include "tests/support/file_error.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -41,15 +41,6 @@ std::vector<int> LoadedScores() {
 
 class ProfileTest : public ::testing::Test {
  protected:
-  static std::string ErrorOf(const std::function<void()>& Call) {
-    try {
-      Call();
-    } catch (const EFileError& Error) {
-      return Error.what();
-    }
-    return "no error";
-  }
-
   TTrainingFixture F;
 };
 
@@ -161,10 +152,11 @@ TEST_F(ProfileTest, WrongLengthNeverReplacesAnOlderBackup) {
 // Where the filesystem cannot rename without replacing, a link and an unlink do it.
 TEST_F(ProfileTest, WrongLengthBackupWithoutTheNoReplaceFlag) {
   F.Dir.Write("vorn.bak", "older backup");
-  FileOps.Renameat2 = [](int, const char*, int, const char*, unsigned) {
+  TFileSeam Seam;
+  Seam.Below().Renameat2 = [](int, const char*, int, const char*, unsigned) {
     errno = EINVAL;
     return -1;
-  };  // the fixture puts the system call back
+  };
   ASSERT_TRUE(F.Load(ThreeEntries, "\x03"));
   EXPECT_EQ(F.Dir.Read("vorn.bak"), "older backup");
   EXPECT_EQ(F.Dir.Read("vorn.bak.1"), "\x03");
@@ -179,12 +171,12 @@ TEST_F(ProfileTest, WrongLengthWithEveryBackupNameTakenIsAFileError) {
   F.Dir.Write("words.txt", ThreeEntries);
   F.Dir.Write("vorn", "\x01\x02");
   ASSERT_TRUE(LoadWordList(F.WordListPath()));
-  FileOps.Renameat2 = [](int, const char*, int, const char*, unsigned) {
+  TFileSeam Seam;
+  Seam.Below().Renameat2 = [](int, const char*, int, const char*, unsigned) {
     errno = EEXIST;
     return -1;
   };
-  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, F.ProfilePath()); }),
-            "I/O error 17");
+  EXPECT_FILE_ERROR(LoadProfile(TModeButton::RadioButton1, F.ProfilePath()), "I/O error 17");
   EXPECT_EQ(F.Dir.Read("vorn"), "\x01\x02");
   EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
 }
@@ -193,7 +185,8 @@ TEST_F(ProfileTest, WrongLengthKeepsTheBackupWhenTheNewProfileCannotBeWritten) {
   F.Dir.Write("words.txt", ThreeEntries);
   F.Dir.Write("vorn", "\x01\x02");
   ASSERT_TRUE(LoadWordList(F.WordListPath()));
-  const TFileFault Fault(TFileOp::Write, ENOSPC);
+  TFileSeam Seam;
+  Seam.Fail(TFileOp::Write, 1, ENOSPC);
   EXPECT_THROW(LoadProfile(TModeButton::RadioButton1, F.ProfilePath()), EFileError);
   EXPECT_EQ(F.Dir.Read("vorn.bak"), "\x01\x02");
   EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn.bak", "words.txt"}));
@@ -303,13 +296,9 @@ TEST_P(ProfileSaveFault, KeepsTheOldProfileByteForByte) {
   ASSERT_TRUE(F.Load(ThreeEntries, "\x05\x06\x07"));
   State.Items[1].Score = 1;
   {
-    const TFileFault Fault(Row.Op, Row.Errno);
-    try {
-      SaveProfile(true);
-      FAIL() << "expected EFileError";
-    } catch (const EFileError& Error) {
-      EXPECT_STREQ(Error.what(), Row.Text);
-    }
+    TFileSeam Seam;
+    Seam.Fail(Row.Op, 1, Row.Errno);
+    EXPECT_FILE_ERROR(SaveProfile(true), Row.Text);
   }
   EXPECT_EQ(F.ProfileBytes(), "\x05\x06\x07");
   EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
@@ -319,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ProfileSaveFault,
     ::testing::Values(
         TSaveFaultRow{"WriteNoSpace", TFileOp::Write, ENOSPC, "Disk full"},
-        TSaveFaultRow{"WriteShort", TFileOp::Write, TFileFault::ShortTransfer, "Disk full"},
+        TSaveFaultRow{"WriteShort", TFileOp::Write, TFileSeam::WriteOneShort, "Disk full"},
         TSaveFaultRow{"FsyncIo", TFileOp::Fsync, EIO, "I/O error 5"},
         TSaveFaultRow{"RenameDenied", TFileOp::Rename, EACCES, "File access denied"},
         TSaveFaultRow{"OpenTooManyFiles", TFileOp::Open, EMFILE, "Too many open files"}),
@@ -328,13 +317,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProfileTest, MissingProfileThatCannotBeWrittenLeavesNoFile) {
   F.Dir.Write("words.txt", ThreeEntries);
   ASSERT_TRUE(LoadWordList(F.WordListPath()));
-  const TFileFault Fault(TFileOp::Write, TFileFault::ShortTransfer);
-  try {
-    LoadProfile(TModeButton::RadioButton1, F.ProfilePath());
-    FAIL() << "expected EFileError";
-  } catch (const EFileError& Error) {
-    EXPECT_STREQ(Error.what(), "Disk full");
-  }
+  TFileSeam Seam;
+  Seam.Fail(TFileOp::Write, 1, TFileSeam::WriteOneShort);
+  EXPECT_FILE_ERROR(LoadProfile(TModeButton::RadioButton1, F.ProfilePath()), "Disk full");
   EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"Profile file not found; created new one.."});
   EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
 }
@@ -344,8 +329,7 @@ TEST_F(ProfileTest, FolderAsProfileIsDeniedAtLoad) {
   std::filesystem::create_directory(F.Dir.Path() / "vorn");
   F.Dir.Write("words.txt", ThreeEntries);
   ASSERT_TRUE(LoadWordList(F.WordListPath()));
-  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, F.ProfilePath()); }),
-            "File access denied");
+  EXPECT_FILE_ERROR(LoadProfile(TModeButton::RadioButton1, F.ProfilePath()), "File access denied");
   EXPECT_TRUE(F.Host.Messages.empty());
   EXPECT_TRUE(std::filesystem::is_directory(F.ProfilePath()));
 }
@@ -354,7 +338,7 @@ TEST_F(ProfileTest, FolderAsProfileIsDeniedAtSave) {
   ASSERT_TRUE(F.Load(ThreeEntries, Sevens3));
   std::filesystem::create_directory(F.Dir.Path() / "folder");
   State.ProfileName = F.Dir.File("folder");
-  EXPECT_EQ(ErrorOf([] { SaveProfile(true); }), "File access denied");
+  EXPECT_FILE_ERROR(SaveProfile(true), "File access denied");
   EXPECT_TRUE(std::filesystem::is_directory(F.Dir.Path() / "folder"));
   EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"folder", "vorn", "words.txt"}));
 }
@@ -376,9 +360,9 @@ TEST_F(ProfileTest, ReadOnlyProfileIsRefusedAtLoad) {
   F.Dir.Write("vorn", "\x01\x02\x03");
   ASSERT_TRUE(LoadWordList(F.WordListPath()));
   ReadOnlyPath = F.ProfilePath();
-  FileOps.Open = OpenHonouringReadOnly;  // the fixture puts the system call back
-  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, F.ProfilePath()); }),
-            "File access denied");
+  TFileSeam Seam;
+  Seam.Below().Open = OpenHonouringReadOnly;
+  EXPECT_FILE_ERROR(LoadProfile(TModeButton::RadioButton1, F.ProfilePath()), "File access denied");
   EXPECT_EQ(F.Dir.Read("vorn"), "\x01\x02\x03");
 }
 
@@ -386,9 +370,9 @@ TEST_F(ProfileTest, ReadFailureIsAFileError) {
   F.Dir.Write("words.txt", ThreeEntries);
   F.Dir.Write("vorn", Sevens3);
   ASSERT_TRUE(LoadWordList(F.WordListPath()));
-  const TFileFault Fault(TFileOp::Read, EIO);
-  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, F.ProfilePath()); }),
-            "I/O error 5");
+  TFileSeam Seam;
+  Seam.Fail(TFileOp::Read, 1, EIO);
+  EXPECT_FILE_ERROR(LoadProfile(TModeButton::RadioButton1, F.ProfilePath()), "I/O error 5");
   EXPECT_EQ(F.ProfileBytes(), Sevens3);
 }
 

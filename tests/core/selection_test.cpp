@@ -16,6 +16,7 @@
 
 #include "core/common.h"
 #include "core/fileio.h"
+#include "tests/support/file_error.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(NothingLeft, WorkOver,
 struct TFailedDeleteRow {
   const char* Name;
   std::vector<int> Scores;
-  void (*Spoil)(TTrainingFixture& F, std::optional<TFileFault>& Fault);
+  void (*Spoil)(TTrainingFixture& F, TFileSeam& Seam);
   const char* Text;
   void (*ExpectKept)(const TTrainingFixture& F);
 };
@@ -199,7 +200,7 @@ struct TFailedDeleteRow {
 void PrintTo(const TFailedDeleteRow& Row, std::ostream* Out) { *Out << Row.Name; }
 
 // A folder in the profile's place: the kernel refuses to unlink it.
-void PutAFolderInThePlace(TTrainingFixture& F, std::optional<TFileFault>&) {
+void PutAFolderInThePlace(TTrainingFixture& F, TFileSeam&) {
   std::filesystem::create_directory(F.Dir.Path() / "folder");
   State.ProfileName = F.Dir.File("folder");
 }
@@ -207,16 +208,12 @@ void ExpectTheFolder(const TTrainingFixture& F) {
   EXPECT_TRUE(std::filesystem::is_directory(F.Dir.Path() / "folder"));
 }
 
-void InjectAnUnlinkFault(TTrainingFixture&, std::optional<TFileFault>& Fault) {
-  Fault.emplace(TFileOp::Unlink, EIO);
-}
+void InjectAnUnlinkFault(TTrainingFixture&, TFileSeam& Seam) { Seam.Fail(TFileOp::Unlink, 1, EIO); }
 void ExpectTheProfile(const TTrainingFixture& F) {
   EXPECT_EQ(F.ProfileBytes(), std::string(1, '\0'));
 }
 
-void DeleteItFirst(TTrainingFixture& F, std::optional<TFileFault>&) {
-  std::filesystem::remove(F.ProfilePath());
-}
+void DeleteItFirst(TTrainingFixture& F, TFileSeam&) { std::filesystem::remove(F.ProfilePath()); }
 void ExpectTheWordList(const TTrainingFixture& F) {
   EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
 }
@@ -234,14 +231,9 @@ TEST_P(FailedDelete, ThrowsAndTheProgramGoesOn) {
   const TFailedDeleteRow& Row = GetParam();
   LoadScores(Row.Scores);
   {
-    std::optional<TFileFault> Fault;
-    Row.Spoil(F, Fault);
-    try {
-      PickNextItem();
-      FAIL() << "expected EFileError";
-    } catch (const EFileError& Error) {
-      EXPECT_STREQ(Error.what(), Row.Text);
-    }
+    TFileSeam Seam;
+    Row.Spoil(F, Seam);
+    EXPECT_FILE_ERROR(PickNextItem(), Row.Text);
   }
   EXPECT_EQ(F.Host.EndRequests, 0);
   Row.ExpectKept(F);

@@ -12,6 +12,7 @@
 
 #include "core/common.h"
 #include "core/fileio.h"
+#include "tests/support/file_error.h"
 #include "tests/support/support.h"
 
 using namespace std::string_view_literals;
@@ -35,28 +36,14 @@ std::string Lines(int Count, std::string_view End = "\r\n") {
 
 class WordListTest : public ::testing::Test {
  protected:
-  WordListTest() {
-    ResetState();
-    SetHost(&Host);
-  }
-  ~WordListTest() override { SetHost(nullptr); }
-
   bool Load(std::string_view Bytes) {
     Dir.Write("words.txt", std::string(Bytes));
     return LoadWordList(Dir.File("words.txt"));
   }
 
-  std::string ErrorOfLoading(const std::string& Name) {
-    try {
-      LoadWordList(Name);
-    } catch (const EFileError& Error) {
-      return Error.what();
-    }
-    return "no error";
-  }
-
   TTempDir Dir;
   TRecordingHost Host;
+  TFreshState Fresh{&Host};
 };
 
 struct TSplitRow {
@@ -215,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Over200, WordListTooLarge,
 TEST_F(WordListTest, StopsReadingAtLine201) {
   // 201 short lines, then 8 MB that a refusal must never read.
   Dir.Write("words.txt", Lines(201) + std::string(8 << 20, 'z'));
-  const TFileFault Counter(TFileOp::Read, 0, /*OnCall=*/0);  // never fails, only counts
+  const TFileSeam Counter;  // fails nothing, only counts
   EXPECT_FALSE(LoadWordList(Dir.File("words.txt")));
-  EXPECT_LE(Counter.Calls(), 2);
+  EXPECT_LE(Counter.Calls(TFileOp::Read), 2);
 }
 
 TEST_F(WordListTest, MissingFileIsReportedAndRefused) {
@@ -241,20 +228,21 @@ TEST_F(WordListTest, TakesWildcardsLiterally) {
 
 TEST_F(WordListTest, FolderPassesTheExistenceTestButNotTheOpen) {
   std::filesystem::create_directory(Dir.Path() / "words.txt");
-  EXPECT_EQ(ErrorOfLoading(Dir.File("words.txt")), "File access denied");
+  EXPECT_FILE_ERROR(LoadWordList(Dir.File("words.txt")), "File access denied");
   EXPECT_TRUE(Host.Messages.empty());
 }
 
 TEST_F(WordListTest, DanglingLinkPassesTheExistenceTestButNotTheOpen) {
   std::filesystem::create_symlink(Dir.Path() / "gone.txt", Dir.Path() / "words.txt");
-  EXPECT_EQ(ErrorOfLoading(Dir.File("words.txt")), "File not found");
+  EXPECT_FILE_ERROR(LoadWordList(Dir.File("words.txt")), "File not found");
   EXPECT_TRUE(Host.Messages.empty());
 }
 
 TEST_F(WordListTest, ReadFailureIsAFileError) {
   Dir.Write("words.txt", "a\r\n");
-  const TFileFault Fault(TFileOp::Read, EIO);
-  EXPECT_EQ(ErrorOfLoading(Dir.File("words.txt")), "I/O error 5");
+  TFileSeam Seam;
+  Seam.Fail(TFileOp::Read, 1, EIO);
+  EXPECT_FILE_ERROR(LoadWordList(Dir.File("words.txt")), "I/O error 5");
 }
 
 TEST_F(WordListTest, ALaterLoadReplacesTheCount) {
@@ -283,7 +271,7 @@ std::vector<std::string> CardHints() {
 
 class Card : public ::testing::TestWithParam<TCardRow> {
  protected:
-  Card() { ResetState(); }
+  TFreshState Fresh;
 };
 
 TEST_P(Card, SplitsTheEntryInTheModesDirection) {
@@ -396,10 +384,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DuplexCard : public ::testing::Test {
  protected:
-  DuplexCard() {
-    ResetState();
-    State.Mode = 3;
-  }
+  TFreshState Fresh;
+  DuplexCard() { State.Mode = 3; }
 
   // True when the card came out forward.
   static bool Forward() { return State.Question == "run"; }

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +21,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,7 +29,7 @@
 #include "core/profile.h"
 #include "core/wordlist.h"
 #include "tests/reliability/folder.h"
-#include "tests/reliability/seam.h"
+#include "tests/support/fileseam.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -162,15 +160,13 @@ int StateOf(const TCrashScenario& Scenario, const TTempDir& Dir) {
 // one of the scenario's states (a stray temporary file stays: the program never
 // removes a file it did not make in the same save).
 void ExpectLaterRunRecovers(const TCrashScenario& Scenario, const TTempDir& Dir) {
-  ResetState();
   TRecordingHost Host;
-  SetHost(&Host);
+  const TFreshState Fresh(&Host);
   ASSERT_TRUE(LoadWordList(Dir.File("words.txt")));
   ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, Dir.File("vorn")));
   std::string Loaded;
   for (int I = 1; I <= State.EntryCount; ++I) Loaded += static_cast<char>(State.Scores[I]);
   SaveProfile(true);
-  SetHost(nullptr);
   EXPECT_EQ(Dir.Read("vorn"), Loaded);
   TFolder Expected = Scenario.Before;
   Expected["vorn"] = Loaded;
@@ -187,73 +183,36 @@ void ExpectLaterRunRecovers(const TCrashScenario& Scenario, const TTempDir& Dir)
   }
   EXPECT_LE(Strays, 1);
   EXPECT_EQ(Files, Expected);
-  ResetState();
 }
 
 // Runs the scenario's command in a child. With KillAt > 0 the seam kills it just
 // before that file call; with Delay set the parent kills it that long after the
 // child says it is about to start.
-struct TChildRun {
-  int Status = 0;                   // as waitpid gives it
-  std::chrono::microseconds Ran{};  // from the start of the command to the child's end
-};
-
-TChildRun RunChild(const TCrashScenario& Scenario, const TTempDir& Dir, int KillAt,
-                   std::optional<std::chrono::microseconds> Delay) {
-  int Ready[2];
-  if (pipe(Ready) != 0) throw std::runtime_error("pipe failed");
-  const pid_t Child = fork();
-  if (Child < 0) throw std::runtime_error("fork failed");
-  if (Child == 0) {
-    close(Ready[0]);
-    int Code = 0;
-    try {
-      ResetState();
-      SetHost(nullptr);
-      const std::string Folder = Dir.Path().string();
-      Scenario.Prepare(Folder);
-      std::optional<TSeam> Seam;
-      if (KillAt > 0) Seam.emplace(Folder).KillBefore(KillAt);
-      const char Go = 'g';
-      if (write(Ready[1], &Go, 1) != 1) _exit(98);
-      Scenario.Command(Folder);
-    } catch (...) {
-      Code = 99;
-    }
-    _exit(Code);
-  }
-  close(Ready[1]);
-  char Go = 0;
-  const bool Started = read(Ready[0], &Go, 1) == 1;
-  const auto Start = std::chrono::steady_clock::now();
-  close(Ready[0]);
-  if (Started && Delay) {
-    std::this_thread::sleep_for(*Delay);
-    kill(Child, SIGKILL);
-  }
-  TChildRun Run;
-  while (waitpid(Child, &Run.Status, 0) < 0) {
-  }
-  Run.Ran = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                  Start);
-  return Run;
+TChildResult RunChild(const TCrashScenario& Scenario, const TTempDir& Dir, int KillAt,
+                      std::optional<std::chrono::microseconds> Delay) {
+  return RunInChild(
+      [&] {
+        const TFreshState Fresh;
+        const std::string Folder = Dir.Path().string();
+        Scenario.Prepare(Folder);
+        std::optional<TFileSeam> Seam;
+        if (KillAt > 0) Seam.emplace(Folder).KillBefore(KillAt);
+        ReportToParent("g");
+        Scenario.Command(Folder);
+        return 0;
+      },
+      TChildOptions().KillAfterFirstReport(Delay));
 }
 
 // File calls of a clean run of the command, and which of them are renames.
 std::vector<std::string> CleanTrace(const TCrashScenario& Scenario) {
   TTempDir Dir;
   WriteFolder(Dir, Scenario.Before);
-  ResetState();
-  SetHost(nullptr);
+  const TFreshState Fresh;
   Scenario.Prepare(Dir.Path().string());
-  std::vector<std::string> Trace;
-  {
-    TSeam Seam(Dir.Path().string());
-    Scenario.Command(Dir.Path().string());
-    Trace = Seam.Trace();
-  }
-  ResetState();
-  return Trace;
+  TFileSeam Seam(Dir.Path().string());
+  Scenario.Command(Dir.Path().string());
+  return Seam.Trace();
 }
 
 class Crash : public ::testing::TestWithParam<TCrashScenario> {};
@@ -270,12 +229,12 @@ TEST_P(Crash, KilledBeforeEachFileCall) {
                  (K <= Trace.size() ? ": " + Trace[K - 1] : " (none: the command ends)"));
     TTempDir Dir;
     WriteFolder(Dir, Scenario.Before);
-    const int Status = RunChild(Scenario, Dir, static_cast<int>(K), std::nullopt).Status;
+    const TChildResult Run = RunChild(Scenario, Dir, static_cast<int>(K), std::nullopt);
     if (K <= Trace.size()) {
-      ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL);
+      ASSERT_EQ(Run.Signal, SIGKILL);
       ++KillPoints;
     } else {
-      ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+      ASSERT_TRUE(Run.Exited && Run.Code == 0);
       EXPECT_EQ(Renamed, static_cast<int>(Scenario.Steps.size()) - 1);
     }
     // Exactly the state that the renames done so far make.
@@ -293,8 +252,8 @@ TEST_P(Crash, KilledAtRandomMoments) {
   for (int Run = 0; Run < 3; ++Run) {
     TTempDir Dir;
     WriteFolder(Dir, Scenario.Before);
-    const TChildRun Clean = RunChild(Scenario, Dir, 0, std::nullopt);
-    ASSERT_TRUE(WIFEXITED(Clean.Status) && WEXITSTATUS(Clean.Status) == 0);
+    const TChildResult Clean = RunChild(Scenario, Dir, 0, std::nullopt);
+    ASSERT_TRUE(Clean.Exited && Clean.Code == 0);
     Longest = std::max(Longest, Clean.Ran);
   }
   std::mt19937 Draw(20240601);
@@ -340,7 +299,7 @@ TEST(UserFiles, SavesNeverTouchThem) {
   const TChildResult Result = RunInChild(
       [&] {
         TRecordingHost Host;
-        SetHost(&Host);
+        const TFreshState Fresh(&Host);
         LoadWords(Dir.Path().string());
         if (!LoadProfile(TModeButton::RadioButton1, Dir.File("vorn"))) return 1;
         for (int Round = 1; Round <= 2; ++Round) {
@@ -350,7 +309,7 @@ TEST(UserFiles, SavesNeverTouchThem) {
         }
         return Dir.Read("vorn") == std::string(MaxEntries, '\x02') ? 0 : 2;
       },
-      10);
+      TChildOptions().Timeout(10));
   EXPECT_FALSE(Result.TimedOut) << "the save hung";
   EXPECT_TRUE(Result.Exited);
   EXPECT_EQ(Result.Code, 0);

@@ -20,7 +20,8 @@
 #include "core/selection.h"
 #include "core/wordlist.h"
 #include "tests/reliability/folder.h"
-#include "tests/reliability/seam.h"
+#include "tests/support/file_error.h"
+#include "tests/support/fileseam.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -140,39 +141,39 @@ const std::vector<TScenario>& Scenarios() {
 }
 
 // The errnos each operation can really answer with; EINTR where the core retries.
-std::vector<int> ErrnosFor(TOp Op) {
+std::vector<int> ErrnosFor(TFileOp Op) {
   switch (Op) {
-    case TOp::Lstat:  // ENOENT there is "no such file", the existence test's answer
-    case TOp::Stat:
+    case TFileOp::Lstat:  // ENOENT there is "no such file", the existence test's answer
+    case TFileOp::Stat:
       return {EACCES, EIO};
-    case TOp::Open:
+    case TFileOp::Open:
       return {ENOENT, EACCES, EISDIR, EMFILE, ENOSPC, EIO, EINTR};
-    case TOp::Openat:
+    case TFileOp::Openat:
       return {ENOENT, EACCES, EMFILE, ENOSPC, EIO, EINTR, EOPNOTSUPP};
-    case TOp::Read:
-      return {EISDIR, EIO, EINTR, TSeam::ShortTransfer};
-    case TOp::Write:
-    case TOp::Pwrite:
-      return {ENOSPC, EIO, EINTR, TSeam::ShortTransfer};
-    case TOp::Fsync:
-    case TOp::Close:
+    case TFileOp::Read:
+      return {EISDIR, EIO, EINTR, TFileSeam::ReadOneByte};
+    case TFileOp::Write:
+    case TFileOp::Pwrite:
+      return {ENOSPC, EIO, EINTR, TFileSeam::WriteHalf};
+    case TFileOp::Fsync:
+    case TFileOp::Close:
       return {ENOSPC, EIO};
-    case TOp::Rename:
+    case TFileOp::Rename:
       return {ENOENT, EACCES, EISDIR, ENOSPC, EIO};
-    case TOp::Renameat2:  // EINVAL: a filesystem without the no-replace flag
+    case TFileOp::Renameat2:  // EINVAL: a filesystem without the no-replace flag
       return {ENOENT, EACCES, ENOSPC, EIO, EINVAL};
-    case TOp::Link:
+    case TFileOp::Link:
       return {EACCES, ENOSPC, EIO};
-    case TOp::Linkat:  // EEXIST: the name was taken meanwhile
+    case TFileOp::Linkat:  // EEXIST: the name was taken meanwhile
       return {ENOSPC, EIO, EEXIST};
-    case TOp::Unlink:
+    case TFileOp::Unlink:
       return {ENOENT, EACCES, EISDIR, EIO};
-    case TOp::Fchown:  // EPERM: the process may not give the file away
-    case TOp::Fchmod:
+    case TFileOp::Fchown:  // EPERM: the process may not give the file away
+    case TFileOp::Fchmod:
       return {EPERM, EIO};
-    case TOp::Fstat:
-    case TOp::Ftruncate:
-    case TOp::Realpath:
+    case TFileOp::Fstat:
+    case TFileOp::Ftruncate:
+    case TFileOp::Realpath:
       return {EIO};
   }
   return {};
@@ -202,7 +203,8 @@ std::string ErrnoName(int Errno) {
       return "EEXIST";
     case EOPNOTSUPP:
       return "EOPNOTSUPP";
-    case TSeam::ShortTransfer:
+    case TFileSeam::ReadOneByte:
+    case TFileSeam::WriteHalf:
       return "Short";
   }
   return std::to_string(Errno);
@@ -220,7 +222,7 @@ std::string TextFor(int Errno) {
     case EMFILE:
       return "Too many open files";
     case ENOSPC:
-    case TSeam::ShortTransfer:  // only a write that falls short is an error
+    case TFileSeam::WriteHalf:  // a read that delivers less is read on
       return "Disk full";
     case EIO:
       return "I/O error 5";
@@ -230,7 +232,7 @@ std::string TextFor(int Errno) {
 
 struct TRow {
   int Scenario;
-  TOp Op;
+  TFileOp Op;
   int Nth;
   int Errno;
   std::size_t Line;  // where in the clean trace the failing call stands
@@ -243,19 +245,21 @@ struct TRow {
 // refuses to be opened or to take the temporary file gets the profile rewritten in
 // place where there is one.
 bool IsHarmless(const TScenario& Scenario, const TRow& Row) {
-  const TOp Op = Row.Op;
+  const TFileOp Op = Row.Op;
   const int Errno = Row.Errno;
-  const bool OpensTheFolder = Scenario.Trace[Row.Line] == "Open ." || Op == TOp::Openat;
-  return (Errno == EINTR &&
-          (Op == TOp::Open || Op == TOp::Openat || Op == TOp::Read || Op == TOp::Write)) ||
-         (Errno == TSeam::ShortTransfer && Op == TOp::Read) ||
-         (Errno == EEXIST && Op == TOp::Linkat) || (Errno == EOPNOTSUPP && Op == TOp::Openat) ||
-         (Errno == EINVAL && Op == TOp::Renameat2) || (Errno == EPERM && Op == TOp::Fchown) ||
+  const bool OpensTheFolder = Scenario.Trace[Row.Line] == "Open ." || Op == TFileOp::Openat;
+  return (Errno == EINTR && (Op == TFileOp::Open || Op == TFileOp::Openat || Op == TFileOp::Read ||
+                             Op == TFileOp::Write)) ||
+         (Errno == TFileSeam::ReadOneByte && Op == TFileOp::Read) ||
+         (Errno == EEXIST && Op == TFileOp::Linkat) ||
+         (Errno == EOPNOTSUPP && Op == TFileOp::Openat) ||
+         (Errno == EINVAL && Op == TFileOp::Renameat2) ||
+         (Errno == EPERM && Op == TFileOp::Fchown) ||
          (Errno == EACCES && OpensTheFolder && Scenario.Replaces);
 }
 
-TOp OpOf(const std::string& Line) {
-  for (const TOp Op : AllFileOps) {
+TFileOp OpOf(const std::string& Line) {
+  for (const TFileOp Op : AllFileOps) {
     if (Line.rfind(std::string(FileOpName(Op)) + " ", 0) == 0) return Op;
   }
   throw std::logic_error("not a file call: " + Line);
@@ -311,10 +315,10 @@ std::vector<TRow> AllRows() {
   std::vector<TRow> Rows;
   for (std::size_t S = 0; S < Scenarios().size(); ++S) {
     const TScenario& Scenario = Scenarios()[S];
-    std::map<TOp, int> Seen;
+    std::map<TFileOp, int> Seen;
     for (std::size_t Line = 0; Line < Scenario.Trace.size(); ++Line) {
       if (!IsFileCall(Scenario.Trace[Line])) continue;
-      const TOp Op = OpOf(Scenario.Trace[Line]);
+      const TFileOp Op = OpOf(Scenario.Trace[Line]);
       const int Nth = ++Seen[Op];
       for (const int Errno : ErrnosFor(Op))
         Rows.push_back({static_cast<int>(S), Op, Nth, Errno, Line});
@@ -336,14 +340,12 @@ struct TOutcome {
 TOutcome RunScenario(const TScenario& Scenario, const TRow* Fault) {
   TTempDir Dir;
   WriteFolder(Dir, Scenario.Before);
-  ResetState();
-  SeedRandom(7);
   TRecordingHost Quiet;
-  SetHost(&Quiet);
+  const TFreshState Fresh(&Quiet, 7);
   Scenario.Prepare(Dir);
   TOutcome Outcome;
   {
-    TSeam Seam(Dir.Path().string());
+    TFileSeam Seam(Dir.Path().string());
     TTraceHost Host(Seam);
     SetHost(&Host);
     if (Fault != nullptr) Seam.Fail(Fault->Op, Fault->Nth, Fault->Errno);
@@ -359,7 +361,6 @@ TOutcome RunScenario(const TScenario& Scenario, const TRow* Fault) {
   }
   Outcome.After = ReadFolder(Dir);
   Outcome.State = Snapshot();
-  ResetState();
   return Outcome;
 }
 
@@ -421,26 +422,18 @@ INSTANTIATE_TEST_SUITE_P(EveryCallAndErrno, FaultTable, ::testing::ValuesIn(AllR
 TEST(FaultTableCounting, FailsTheSecondWriteOnly) {
   TTempDir Dir;
   WriteFolder(Dir, {{"words.txt", Words}, {"vorn", OldScores}});
-  ResetState();
   TRecordingHost Quiet;
-  SetHost(&Quiet);
+  const TFreshState Fresh(&Quiet);
   LoadWordsAndProfile(Dir);
-  TSeam Seam(Dir.Path().string());
-  Seam.Fail(TOp::Write, 2, ENOSPC);
+  TFileSeam Seam(Dir.Path().string());
+  Seam.Fail(TFileOp::Write, 2, ENOSPC);
   State.Items[1].Score = 1;
   SaveProfile(true);
   EXPECT_EQ(Dir.Read("vorn"), "\x01\x00\x07"s);
   State.Items[1].Score = 0;
-  try {
-    SaveProfile(true);
-    ADD_FAILURE() << "the second save did not fail";
-  } catch (const EFileError& Error) {
-    EXPECT_STREQ(Error.what(), "Disk full");
-  }
+  EXPECT_FILE_ERROR(SaveProfile(true), "Disk full");
   EXPECT_EQ(Dir.Read("vorn"), "\x01\x00\x07"s);
   EXPECT_EQ(Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
-  SetHost(nullptr);
-  ResetState();
 }
 
 }  // namespace

@@ -23,7 +23,8 @@
 #include "core/wordlist.h"
 #include "fuzz/checks.h"
 #include "tests/reliability/folder.h"
-#include "tests/reliability/seam.h"
+#include "tests/support/file_error.h"
+#include "tests/support/fileseam.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -215,16 +216,9 @@ const THostileRow HostileRows[] = {
 
 class Hostile : public ::testing::TestWithParam<THostileRow> {
  protected:
-  Hostile() {
-    ResetState();
-    SetHost(&Host);
-  }
-  ~Hostile() override {
-    SetHost(nullptr);
-    ResetState();
-  }
   TTempDir Dir;
   TRecordingHost Host;
+  TFreshState Fresh{&Host};
 };
 
 TEST_P(Hostile, GivesItsDefinedResult) {
@@ -236,7 +230,7 @@ TEST_P(Hostile, GivesItsDefinedResult) {
   std::size_t BytesRead = 0;
   alarm(30);  // a reader that blocks fails the test instead of hanging it
   {
-    TSeam Seam(Dir.Path().string());
+    TFileSeam Seam(Dir.Path().string());
     try {
       Loaded = LoadWordList(Name);
     } catch (const EFileError& Failure) {
@@ -288,16 +282,13 @@ TEST(HostileRefusal, ReadsNoFurtherThanLine201) {
   TTempDir Dir;
   const std::string First200 = Repeat("w_v\r\n", 200);
   Dir.Write("w", First200 + Repeat("x_y\r\n", 1000));
-  ResetState();
   TRecordingHost Host;
-  SetHost(&Host);
-  TSeam Seam(Dir.Path().string());
-  Seam.Fail(TOp::Read, 1, TSeam::ShortTransfer, /*Every=*/true);
+  const TFreshState Fresh(&Host);
+  TFileSeam Seam(Dir.Path().string());
+  Seam.Fail(TFileOp::Read, 1, TFileSeam::ReadOneByte, /*Every=*/true);
   EXPECT_FALSE(LoadWordList(Dir.File("w")));
   EXPECT_EQ(Seam.BytesRead(), First200.size() + 1);
   EXPECT_EQ(Host.Messages, std::vector<std::string>{TooLarge});
-  SetHost(nullptr);
-  ResetState();
 }
 
 // A FIFO with a writer that has already written and stays: still refused, at once.
@@ -308,22 +299,12 @@ TEST(HostileRefusal, FifoWithAWriterIsRefusedWithoutWaiting) {
   const int Writer = open(Dir.File("w").c_str(), O_WRONLY);
   ASSERT_GE(Writer, 0);
   ASSERT_EQ(write(Writer, "a_b\r\n", 5), 5);
-  ResetState();
+  const TFreshState Fresh;
   alarm(30);
-  EXPECT_THROW(
-      {
-        try {
-          LoadWordList(Dir.File("w"));
-        } catch (const EFileError& Error) {
-          EXPECT_STREQ(Error.what(), "File access denied");
-          throw;
-        }
-      },
-      EFileError);
+  EXPECT_FILE_ERROR(LoadWordList(Dir.File("w")), "File access denied");
   alarm(0);
   close(Writer);
   close(Reader);
-  ResetState();
 }
 
 // Peak memory of loading the worst inputs and preparing a card from every entry,
@@ -372,7 +353,7 @@ TEST(HostileMemory, StaysWithinAFewMegabytes) {
                     << std::endl;
           return Growth < 32 * 1024 ? 0 : 1;
         },
-        60);
+        TChildOptions().Timeout(60));
     EXPECT_TRUE(Result.Exited);
     EXPECT_EQ(Result.Code, 0) << "more than 32 MiB";
   }

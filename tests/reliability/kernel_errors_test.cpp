@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 
@@ -24,6 +23,7 @@
 #include "core/selection.h"
 #include "core/wordlist.h"
 #include "tests/reliability/folder.h"
+#include "tests/support/file_error.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -34,46 +34,29 @@ const std::string Words = "cat_кот\r\ndog_собака\r\nrun_бежать_ir
 
 class KernelErrors : public ::testing::Test {
  protected:
-  KernelErrors() {
-    ResetState();
-    SetHost(&Host);
-    Dir.Write("words.txt", Words);
-  }
-  ~KernelErrors() override {
-    SetHost(nullptr);
-    ResetState();
-  }
-
-  // The error box text a command ends with, "" when it ends normally.
-  static std::string ErrorOf(const std::function<void()>& Command) {
-    try {
-      Command();
-    } catch (const EFileError& Error) {
-      return Error.what();
-    }
-    return "";
-  }
+  KernelErrors() { Dir.Write("words.txt", Words); }
 
   void LoadWords() { ASSERT_TRUE(LoadWordList(Dir.File("words.txt"))); }
 
   TTempDir Dir;
   TRecordingHost Host;
+  TFreshState Fresh{&Host};
 };
 
 TEST_F(KernelErrors, FolderInPlaceOfAFile) {
   std::filesystem::create_directory(Dir.Path() / "folder");
   std::filesystem::create_directory(Dir.Path() / "folder" / "inside");
-  EXPECT_EQ(ErrorOf([&] { LoadWordList(Dir.File("folder")); }), "File access denied");
+  EXPECT_FILE_ERROR(LoadWordList(Dir.File("folder")), "File access denied");
   LoadWords();
-  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Dir.File("folder")); }),
-            "File access denied");
+  EXPECT_FILE_ERROR(LoadProfile(TModeButton::RadioButton1, Dir.File("folder")),
+                    "File access denied");
   EXPECT_TRUE(Host.Messages.empty());
   // The backup name taken by a folder: the backup takes the next name, and the
   // folder stays as it was.
   Dir.Write("vorn", "\x01"s);
   std::filesystem::create_directory(Dir.Path() / "vorn.bak");
   Dir.Write("vorn.bak/older", "x");
-  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Dir.File("vorn")); }), "");
+  EXPECT_NO_THROW(LoadProfile(TModeButton::RadioButton1, Dir.File("vorn")));
   EXPECT_EQ(Host.Messages, std::vector<std::string>{"Corrupted profile; erasing. Making new"});
   EXPECT_EQ(Dir.Read("vorn"), "\x07\x07\x07"s);
   EXPECT_EQ(Dir.Read("vorn.bak.1"), "\x01"s);
@@ -81,24 +64,24 @@ TEST_F(KernelErrors, FolderInPlaceOfAFile) {
   // A folder named like the old temporary file is no concern of a save.
   std::filesystem::create_directory(Dir.Path() / "kept.tmp");
   Dir.Write("kept", "\x05\x05\x05"s);
-  EXPECT_EQ(ErrorOf([&] { CreateProfile(Dir.File("kept")); }), "");
+  EXPECT_NO_THROW(CreateProfile(Dir.File("kept")));
   EXPECT_EQ(Dir.Read("kept"), "\x07\x07\x07"s);
   EXPECT_TRUE(std::filesystem::is_directory(Dir.Path() / "kept.tmp"));
 }
 
 TEST_F(KernelErrors, NamesLongerThanTheSystemAllows) {
   const std::string TooLong = Dir.File(std::string(NAME_MAX + 1, 'n'));
-  EXPECT_EQ(ErrorOf([&] { LoadWordList(TooLong); }), "Invalid filename");
+  EXPECT_FILE_ERROR(LoadWordList(TooLong), "Invalid filename");
   LoadWords();
-  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, TooLong); }), "Invalid filename");
-  EXPECT_EQ(ErrorOf([&] { CreateProfile(TooLong); }), "Invalid filename");
+  EXPECT_FILE_ERROR(LoadProfile(TModeButton::RadioButton1, TooLong), "Invalid filename");
+  EXPECT_FILE_ERROR(CreateProfile(TooLong), "Invalid filename");
   // A profile of the longest name the system allows loads and saves: the temporary
   // name does not grow with it.
   const std::string Longest(NAME_MAX, 'p');
   Dir.Write(Longest, "\x04\x05\x06"s);
   ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, Dir.File(Longest)));
   State.Items[1].Score = 1;
-  EXPECT_EQ(ErrorOf([] { SaveProfile(true); }), "");
+  EXPECT_NO_THROW(SaveProfile(true));
   EXPECT_EQ(Dir.Read(Longest), "\x01\x05\x06"s);
   EXPECT_EQ(Dir.Names(), (std::vector<std::string>{Longest, "words.txt"}));
 }
@@ -106,7 +89,7 @@ TEST_F(KernelErrors, NamesLongerThanTheSystemAllows) {
 TEST_F(KernelErrors, LinksThatLeadNowhere) {
   // A loop of links is there for the existence test, and the open fails on it.
   ASSERT_EQ(symlink("loop", Dir.File("loop").c_str()), 0);
-  EXPECT_EQ(ErrorOf([&] { LoadWordList(Dir.File("loop")); }), "I/O error " + std::to_string(ELOOP));
+  EXPECT_FILE_ERROR(LoadWordList(Dir.File("loop")), "I/O error " + std::to_string(ELOOP));
   // A name below a file is no name at all.
   EXPECT_FALSE(LoadWordList(Dir.File("words.txt/inner")));
   EXPECT_EQ(Host.Messages, std::vector<std::string>{"Database file not found. System halted."});
@@ -128,10 +111,11 @@ TEST_F(KernelErrors, TooManyOpenFiles) {
   rlimit Tight = Saved;
   Tight.rlim_cur = static_cast<rlim_t>(Lowest);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &Tight), 0);
-  const std::string ForList = ErrorOf([&] { LoadWordList(Dir.File("words.txt")); });
+  // Asserted once the limit is back.
+  const std::string ForList = FileErrorOf([&] { LoadWordList(Dir.File("words.txt")); });
   const std::string ForProfile =
-      ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Dir.File("vorn")); });
-  const std::string ForSave = ErrorOf([] { CreateProfile(State.ProfileName); });
+      FileErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Dir.File("vorn")); });
+  const std::string ForSave = FileErrorOf([] { CreateProfile(State.ProfileName); });
   setrlimit(RLIMIT_NOFILE, &Saved);
   EXPECT_EQ(ForList, "Too many open files");
   EXPECT_EQ(ForProfile, "Too many open files");
@@ -169,7 +153,7 @@ TEST_F(TinyFilesystem, FullDiskKeepsTheProfile) {
   LoadWords();
   ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, Profile()));  // takes the one page
   State.Items[2].Score = 3;
-  EXPECT_EQ(ErrorOf([] { SaveProfile(true); }), "Disk full");
+  EXPECT_FILE_ERROR(SaveProfile(true), "Disk full");
   std::string Bytes;
   {
     std::ifstream In(Profile(), std::ios::binary);
@@ -184,12 +168,11 @@ TEST_F(TinyFilesystem, ReadOnlyFilesystemIsAccessDenied) {
   LoadWords();
   ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, Profile()));
   ASSERT_EQ(mount(nullptr, Mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-  EXPECT_EQ(ErrorOf([&] { LoadProfile(TModeButton::RadioButton1, Profile()); }),
-            "File access denied");
-  EXPECT_EQ(ErrorOf([] { SaveProfile(true); }), "File access denied");
+  EXPECT_FILE_ERROR(LoadProfile(TModeButton::RadioButton1, Profile()), "File access denied");
+  EXPECT_FILE_ERROR(SaveProfile(true), "File access denied");
   // The end of the work cannot delete the profile: the error, and the program goes on.
   for (int I = 1; I <= State.EntryCount; ++I) State.Items[I].Score = 0;
-  EXPECT_EQ(ErrorOf([] { PickNextItem(); }), "File access denied");
+  EXPECT_FILE_ERROR(PickNextItem(), "File access denied");
   EXPECT_EQ(Host.EndRequests, 0);
   EXPECT_TRUE(std::filesystem::exists(Profile()));
 }

@@ -8,10 +8,8 @@
 // Two copies saving the same profile at once end as exactly one of them.
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,70 +94,16 @@ void Link(const std::string& Target, const fs::path& Path) {
   if (lchown(Path.c_str(), Nobody, Nobody) != 0) throw std::runtime_error("lchown");
 }
 
-// Runs Work in a forked child as uid and gid 65534, without supplementary groups,
-// and returns what it returned (or why it failed).
+// Runs Work in a child as uid and gid 65534 and returns what it returned (or why it
+// failed).
 std::string AsNobody(const std::function<std::string()>& Work) {
-  int Pipe[2];
-  if (pipe(Pipe) != 0) throw std::runtime_error("pipe");
-  const pid_t Child = fork();
-  if (Child < 0) throw std::runtime_error("fork");
-  if (Child == 0) {
-    close(Pipe[0]);
-    std::string Result;
-    if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 ||
-        setresuid(Nobody, Nobody, Nobody) != 0) {
-      Result = "cannot become uid 65534";
-    } else {
-      try {
-        Result = Work();
-      } catch (const std::exception& Error) {
-        Result = std::string("exception: ") + Error.what();
-      }
-    }
-    const char* Data = Result.data();
-    std::size_t Left = Result.size();
-    while (Left > 0) {
-      const ssize_t Put = write(Pipe[1], Data, Left);
-      if (Put <= 0) break;
-      Data += Put;
-      Left -= static_cast<std::size_t>(Put);
-    }
-    _exit(0);
-  }
-  close(Pipe[1]);
-  std::string Result;
-  char Buffer[4096];
-  for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) != 0;) {
-    if (Got < 0 && errno == EINTR) continue;
-    if (Got < 0) break;
-    Result.append(Buffer, static_cast<std::size_t>(Got));
-  }
-  close(Pipe[0]);
-  int Status = 0;
-  waitpid(Child, &Status, 0);
-  return Result;
-}
-
-// The opens and renames the kernel refused during a command, as "Openat EACCES":
-// the refusals the program answered by another way are seen here too.
-std::vector<std::string> Refusals;
-
-int RecordingOpen(const char* Path, int Flags, mode_t Mode) {
-  const int Fd = SystemFileOps.Open(Path, Flags, Mode);
-  if (Fd < 0) Refusals.push_back("Open "s + strerrorname_np(errno));
-  return Fd;
-}
-
-int RecordingRenameat2(int FromDir, const char* From, int ToDir, const char* To, unsigned Flags) {
-  const int Result = SystemFileOps.Renameat2(FromDir, From, ToDir, To, Flags);
-  if (Result != 0) Refusals.push_back("Renameat2 "s + strerrorname_np(errno));
-  return Result;
-}
-
-int RecordingOpenat(int DirFd, const char* Path, int Flags, mode_t Mode) {
-  const int Fd = SystemFileOps.Openat(DirFd, Path, Flags, Mode);
-  if (Fd < 0) Refusals.push_back("Openat "s + strerrorname_np(errno));
-  return Fd;
+  return RunInChild(
+             [&] {
+               ReportToParent(Work());
+               return 0;
+             },
+             TChildOptions().AsNobody().Timeout(60))
+      .Report;
 }
 
 struct TCase {
@@ -180,12 +124,10 @@ void PrintTo(const TCase& Case, std::ostream* Out) { *Out << Case.Name; }
 // window does it: what the user sees and what the program does next.
 std::string RunAndExit(const TCase& Case) {
   TRecordingHost Host;
-  SetHost(&Host);
-  ResetState();
-  SeedRandom(3);
-  FileOps.Open = RecordingOpen;
-  FileOps.Openat = RecordingOpenat;
-  FileOps.Renameat2 = RecordingRenameat2;
+  const TFreshState Fresh(&Host, 3);
+  // The opens and renames the kernel refused, as "Openat EACCES": the refusals the
+  // program answered by another way are seen here too.
+  TFileSeam Seam;
   std::string Run;
   try {
     if (!LoadWordList(Case.WordList) || !LoadProfile(TModeButton::RadioButton1, Case.Profile)) {
@@ -214,9 +156,10 @@ std::string RunAndExit(const TCase& Case) {
   std::string Said;
   for (const std::string& Message : Host.Messages) Said += Message + " | ";
   std::string Kernel;
-  for (const std::string& Refusal : Refusals) Kernel += " [" + Refusal + "]";
-  FileOps = SystemFileOps;
-  SetHost(nullptr);
+  for (const auto& [Op, Errno] : Seam.Refusals()) {
+    if (Op == TFileOp::Open || Op == TFileOp::Openat || Op == TFileOp::Renameat2)
+      Kernel += " ["s + FileOpName(Op) + " " + strerrorname_np(Errno) + "]";
+  }
   return Said + "run: " + Run + Exit + (Kernel.empty() ? "" : ";") + Kernel;
 }
 
@@ -388,8 +331,7 @@ TEST(TwoCopies, SavingAtOnceLeaveExactlyOneOfTheirProfiles) {
   const auto Copy = [&](const std::string& WordList, int Score) {
     return [&, WordList, Score] {
       TRecordingHost Host;
-      SetHost(&Host);
-      ResetState();
+      const TFreshState Fresh(&Host);
       if (!LoadWordList(Dir.File(WordList))) return 1;
       State.ProfileName = Profile;  // as if each had loaded it when it matched
       for (int I = 1; I <= State.EntryCount; ++I)
@@ -410,34 +352,22 @@ TEST(TwoCopies, SavingAtOnceLeaveExactlyOneOfTheirProfiles) {
   const std::string Four(4, '\x02');
   const std::set<std::string> Allowed = {"\x07\x07\x07", Three, Four};
 
-  std::vector<pid_t> Children;
-  for (const auto& Work :
-       {std::function<int()>(Copy("three.txt", 1)), std::function<int()>(Copy("four.txt", 2))}) {
-    const pid_t Child = fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) _exit(Work());
-    Children.push_back(Child);
-  }
+  TChild CopyOfThree(Copy("three.txt", 1), TChildOptions().Timeout(120));
+  TChild CopyOfFour(Copy("four.txt", 2), TChildOptions().Timeout(120));
   int Reads = 0;
   int Mixed = 0;
   std::set<std::string> Seen;
-  for (int Running = 2; Running > 0;) {
+  for (bool Running = true; Running;) {
+    Running = CopyOfThree.Running() | CopyOfFour.Running();  // both, without a shortcut
     std::ifstream In(Profile, std::ios::binary);
     const std::string Bytes{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
     ++Reads;
     Seen.insert(Bytes);
     if (Allowed.count(Bytes) == 0) ++Mixed;
-    Running = 0;
-    for (pid_t& Child : Children) {
-      if (Child == 0) continue;
-      int Status = 0;
-      if (waitpid(Child, &Status, WNOHANG) == Child) {
-        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "a copy failed a save";
-        Child = 0;
-      } else {
-        ++Running;
-      }
-    }
+  }
+  for (TChild* Child : {&CopyOfThree, &CopyOfFour}) {
+    const TChildResult Result = Child->Wait();
+    EXPECT_TRUE(Result.Exited && Result.Code == 0) << "a copy failed a save";
   }
   EXPECT_EQ(Mixed, 0) << "of " << Reads << " reads";
   const std::string Last = Dir.Read("vorn");

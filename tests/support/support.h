@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the core and window tests: a scratch folder, a host that
-// records what the core asked of the windows, injected file faults, and the start
+// records what the core asked of the windows, and the start
 // of a run (word list and profile loaded) in one call.
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include "core/common.h"
 #include "core/profile.h"
+#include "tests/support/fileseam.h"
 
 class TTempDir {
  public:
@@ -40,74 +41,23 @@ class TRecordingHost : public THost {
   int EndRequests = 0;
 };
 
-// Puts the system calls back into FileOps when it goes, whatever a test swapped in.
-class TFileOpsGuard {
+// A fresh program state for one test: ResetState, Host (if any) as the host, the
+// generator seeded, the system's file calls in FileOps. Undone when it goes, so the
+// next test starts clean whatever this one left.
+class TFreshState {
  public:
-  TFileOpsGuard() = default;
-  ~TFileOpsGuard();
-  TFileOpsGuard(const TFileOpsGuard&) = delete;
-  TFileOpsGuard& operator=(const TFileOpsGuard&) = delete;
-};
-
-// One for each entry of FileOps.
-enum class TFileOp {
-  Open,
-  Openat,
-  Read,
-  Write,
-  Pwrite,
-  Fsync,
-  Rename,
-  Renameat2,
-  Link,
-  Linkat,
-  Close,
-  Unlink,
-  Lstat,
-  Stat,
-  Fstat,
-  Fchmod,
-  Fchown,
-  Ftruncate,
-  Realpath
-};
-inline constexpr TFileOp AllFileOps[] = {
-    TFileOp::Open,   TFileOp::Openat, TFileOp::Read,      TFileOp::Write,   TFileOp::Pwrite,
-    TFileOp::Fsync,  TFileOp::Rename, TFileOp::Renameat2, TFileOp::Link,    TFileOp::Linkat,
-    TFileOp::Close,  TFileOp::Unlink, TFileOp::Lstat,     TFileOp::Stat,    TFileOp::Fstat,
-    TFileOp::Fchmod, TFileOp::Fchown, TFileOp::Ftruncate, TFileOp::Realpath};
-const char* FileOpName(TFileOp Op);
-
-// Makes call number OnCall (counted from 1) of one file operation fail with Errno
-// while the object lives; every other call goes to the system. With Errno ==
-// ShortTransfer a Write puts down one byte less than asked (none of a single byte)
-// and a Read reports the end of the file, the way a full disk or a truncated file
-// answers (a Pwrite likewise). OnCall 0 never fails and only counts the calls. One
-// fault at a time.
-class TFileFault {
- public:
-  static constexpr int ShortTransfer = -1000;
-
-  TFileFault(TFileOp Op, int Errno, int OnCall = 1);
-  ~TFileFault();
-  TFileFault(const TFileFault&) = delete;
-  TFileFault& operator=(const TFileFault&) = delete;
-
-  int Calls() const;  // calls of Op so far, the failed one included
-  bool Fired() const { return Calls() >= OnCallNo; }
-
- private:
-  int OnCallNo;
-  TFileOpsGuard Guard;
+  explicit TFreshState(THost* Host = nullptr, std::uint32_t Seed = 1);
+  ~TFreshState();
+  TFreshState(const TFreshState&) = delete;
+  TFreshState& operator=(const TFreshState&) = delete;
 };
 
 // The start of a run as the run command makes it, in a scratch folder: a fresh
-// state, the recording host, a seeded generator, then the word list "words.txt"
+// state (TFreshState) with the recording host, then the word list "words.txt"
 // and (when given) the profile "vorn" written and loaded. Undone when it goes.
 class TTrainingFixture {
  public:
-  TTrainingFixture();
-  ~TTrainingFixture();
+  TTrainingFixture() = default;
   TTrainingFixture(const TTrainingFixture&) = delete;
   TTrainingFixture& operator=(const TTrainingFixture&) = delete;
 
@@ -124,5 +74,5 @@ class TTrainingFixture {
   TRecordingHost Host;
 
  private:
-  TFileOpsGuard Guard;
+  TFreshState Fresh{&Host};
 };

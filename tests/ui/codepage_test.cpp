@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/common.h"
+#include "tests/support/support.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(CodePage, Utf8Validity,
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(CodePage, ChosenFromEveryEntry) {
-  ResetState();
+  const TFreshState Fresh;
   State.EntryCount = 2;
   State.Entries[1] = "cat_" + KotUtf8;
   State.Entries[2] = "dog";
@@ -117,7 +118,6 @@ TEST(CodePage, ChosenFromEveryEntry) {
   EXPECT_EQ(CodePageOfWordList(), TCodePage::Windows1251);
   State.EntryCount = 1;  // entries past the count do not count
   EXPECT_EQ(CodePageOfWordList(), TCodePage::Utf8);
-  ResetState();
 }
 
 }  // namespace
