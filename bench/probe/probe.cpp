@@ -21,9 +21,9 @@
 // from the X server's damage reports: the program draws into its window, and the
 // window counts as painted once the drawing since its map has covered every one
 // of its pixels. Keys go in through XTEST, and a key's time runs from the
-// request that presses it to the first drawing in the window that is more than a
-// text cursor (see Answered). The probe watches the root window, so it needs
-// nothing from the program it measures.
+// request that presses it to the last piece of the drawing it causes in the
+// window (drawing no more than a text cursor wide does not count). The probe watches the root
+// window, so it needs nothing from the program it measures.
 //
 // --keys drill: the program's drill window, with "da" as every card's answer:
 // the first key is Enter on the empty answer box (a wrong answer), then each
@@ -63,6 +63,8 @@ using TClock = std::chrono::steady_clock;
 constexpr auto PhaseLimit = std::chrono::seconds(30);
 // Drawing narrower than this is the line edit's blinking text cursor.
 constexpr int CursorWidth = 4;
+// Drawing this soon after the last belongs to the same repaint.
+constexpr auto RepaintGap = std::chrono::milliseconds(5);
 
 [[noreturn]] void Fail(const std::string& Why) {
   std::fprintf(stderr, "startup_probe: %s\n", Why.c_str());
@@ -154,7 +156,7 @@ class TProbe {
 
   // Presses and releases the key that types Keysym (in the first column of the
   // keyboard map) in the window with the focus; with Timed, returns the time from
-  // the press to the first drawing in the window that is more than a text cursor.
+  // the press to the last piece of the repaint it causes.
   long Key(pid_t Program, xcb_keysym_t Keysym, bool Timed) {
     const xcb_keycode_t Code = KeycodeOf(Keysym);
     Settle(Program);
@@ -163,11 +165,19 @@ class TProbe {
     xcb_flush(Connection);
     long Time = 0;
     if (Timed) {
-      Pump(Program, [&](const xcb_generic_event_t* Event) {
-        const auto Area = DamageOf(Event);
-        return Area && Area->Width >= CursorWidth && Inside(*Area);
-      });
-      Time = Microseconds(TClock::now() - Pressed);
+      Pump(Program, [&](const xcb_generic_event_t* Event) { return Drawn(Event); });
+      // A repaint can reach the screen in several pieces: the last one counts.
+      auto Last = TClock::now();
+      for (auto Quiet = Last + RepaintGap; TClock::now() < Quiet;) {
+        while (xcb_generic_event_t* Event = xcb_poll_for_event(Connection)) {
+          if (Drawn(Event)) Last = TClock::now();
+          std::free(Event);
+        }
+        Quiet = Last + RepaintGap;
+        pollfd Watch{xcb_get_file_descriptor(Connection), POLLIN, 0};
+        poll(&Watch, 1, 1);
+      }
+      Time = Microseconds(Last - Pressed);
     }
     xcb_test_fake_input(Connection, XCB_KEY_RELEASE, Code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(Connection);
@@ -210,8 +220,7 @@ class TProbe {
     pollfd Watch{xcb_get_file_descriptor(Connection), POLLIN, 0};
     while (TClock::now() - Since < Quiet) {
       while (xcb_generic_event_t* Event = xcb_poll_for_event(Connection)) {
-        const auto Area = DamageOf(Event);
-        if (Area && Area->Width >= CursorWidth && Inside(*Area)) Since = TClock::now();
+        if (Drawn(Event)) Since = TClock::now();
         std::free(Event);
       }
       if (waitpid(Program, nullptr, WNOHANG) == Program) Fail("the program ended too early");
@@ -224,6 +233,12 @@ class TProbe {
     if ((Event->response_type & 0x7f) != DamageEvent) return std::nullopt;
     const auto* Damage = reinterpret_cast<const xcb_damage_notify_event_t*>(Event);
     return TRect{Damage->area.x, Damage->area.y, Damage->area.width, Damage->area.height};
+  }
+
+  // Drawing in the window that is more than a text cursor.
+  bool Drawn(const xcb_generic_event_t* Event) const {
+    const auto Area = DamageOf(Event);
+    return Area && Area->Width >= CursorWidth && Inside(*Area);
   }
 
   bool Inside(const TRect& Area) const {
