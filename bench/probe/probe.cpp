@@ -22,7 +22,7 @@
 // window counts as painted once the drawing since its map has covered every one
 // of its pixels. Keys go in through XTEST, and a key's time runs from the
 // request that presses it to the last piece of the drawing it causes in the
-// window (drawing no more than a text cursor wide does not count). The probe watches the root
+// window (drawing as narrow as a blinking text cursor does not count). The probe watches the root
 // window, so it needs nothing from the program it measures.
 //
 // --keys drill: the program's drill window, with "da" as every card's answer:
@@ -61,8 +61,9 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 constexpr auto PhaseLimit = std::chrono::seconds(30);
-// Drawing narrower than this is the line edit's blinking text cursor.
-constexpr int CursorWidth = 4;
+// Drawing narrower than this is a line edit's blinking text cursor (Qt redraws
+// 8 to 10 pixels around it); every repaint that a key measured here causes is wider.
+constexpr int CursorWidth = 12;
 // Drawing this soon after the last belongs to the same repaint.
 constexpr auto RepaintGap = std::chrono::milliseconds(5);
 
