@@ -2,15 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/host.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
-#include <thread>
 
 #include "core/fileio.h"
 #include "ui/look.h"
@@ -19,12 +16,6 @@ namespace {
 
 // The name of the program's desktop entry, its icon and its X11 window class.
 constexpr char DesktopName[] = "wordstrip";
-
-// Fontconfig's set-up, about a third of start-up, started early on a second thread.
-std::thread& FontSetUp() {
-  static std::thread Thread;
-  return Thread;
-}
 
 QString& Title() {
   static QString Text;
@@ -72,10 +63,6 @@ void PrepareDesktop() {
   QGuiApplication::setDesktopSettingsAware(false);
   // The instance part of WM_CLASS; Qt takes the class part from the application name.
   if (!qEnvironmentVariableIsSet("RESOURCE_NAME")) qputenv("RESOURCE_NAME", DesktopName);
-  // Fontconfig reads its configuration and its font caches the first time text is
-  // measured. Another core can do that while Qt connects to the display; the
-  // windows' thread waits for it in SetUpApplication, before any text exists.
-  FontSetUp() = std::thread([] { FcInit(); });
 }
 
 void SetUpApplication() {
@@ -88,7 +75,6 @@ void SetUpApplication() {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   static TQtHost Host;
   SetHost(&Host);
-  if (FontSetUp().joinable()) FontSetUp().join();
 }
 
 QString ApplicationTitle(const QString& ProgramFile) {

@@ -24,8 +24,7 @@ class TQtHost : public THost {
 
 // Before the application object exists: the windows keep their own colours and
 // fonts whatever the desktop's theme, and the X11 window class is "wordstrip"
-// whatever the program file is called. Starts fontconfig's set-up on a second
-// thread, which SetUpApplication waits for.
+// whatever the program file is called.
 void PrepareDesktop();
 
 // Start-up of the application object: Qt's Fusion style in its light colours, the
