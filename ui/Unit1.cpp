@@ -58,6 +58,7 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name, const QRect& Place,
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   setObjectName(QStringLiteral("Form1"));
+  const TBuildFont Building(WindowFont(FontHeight));
   setWindowTitle(QStringLiteral(" "));
   setFont(WindowFont(FontHeight));
   move(Position);

@@ -145,6 +145,7 @@ QString FromBytes(const std::string& Bytes, TCodePage Page) {
 
 TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   setObjectName(QStringLiteral("Form2"));
+  const TBuildFont Building(WindowFont(WindowFontHeight));
   setWindowTitle(QStringLiteral(" "));
   setFont(WindowFont(WindowFontHeight));
   move(Position);

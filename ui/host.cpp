@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
-#include <QStyleFactory>
 #include <QWidget>
 
 #include "core/fileio.h"
@@ -67,7 +66,7 @@ void PrepareDesktop() {
 }
 
 void SetUpApplication() {
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setStyle(MakeWindowStyle());
   QApplication::setPalette(LightPalette());
   Title() = ApplicationTitle(QCoreApplication::applicationFilePath());
   QApplication::setApplicationName(QLatin1String(DesktopName));

@@ -2,11 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/look.h"
 
+#include <qdrawutil.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
+#include <optional>
 
 QStringList WindowFontFamilies() {
   return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")};
@@ -19,6 +31,53 @@ QFont WindowFont(int Height) {
   Font.setPixelSize(Height);
   return Font;
 }
+
+TBuildFont::TBuildFont(const QFont& Font) : Saved(QApplication::font()) {
+  QApplication::setFont(Font);
+}
+
+TBuildFont::~TBuildFont() { QApplication::setFont(Saved); }
+
+namespace {
+
+class TWindowStyle : public QProxyStyle {
+ public:
+  TWindowStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override {
+    const auto* GroupBox = qobject_cast<const QGroupBox*>(Widget);
+    // As Fusion does it for a box with a title; anything else is left to Fusion.
+    if (Element != PE_FrameGroupBox || GroupBox == nullptr || GroupBox->title().isEmpty() ||
+        GroupBox->isCheckable() || GroupBoxFrame().isNull()) {
+      QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+      return;
+    }
+    constexpr int TitleGap = 3;
+    const int Top =
+        std::max(pixelMetric(PM_ExclusiveIndicatorHeight), Option->fontMetrics.height()) + TitleGap;
+    qDrawBorderPixmap(Painter, Option->rect.adjusted(0, Top, 0, 0), QMargins(6, 6, 6, 6),
+                      GroupBoxFrame());
+  }
+
+ private:
+  // Read when first drawn, so that it does not delay the window's appearance.
+  const QPixmap& GroupBoxFrame() const {
+    if (!Frame) {
+      QImageReader Reader(
+          QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
+      Reader.setAutoDetectImageFormat(false);  // the built-in reader, no plugin asked
+      Frame = QPixmap::fromImage(Reader.read());
+    }
+    return *Frame;
+  }
+
+  mutable std::optional<QPixmap> Frame;
+};
+
+}  // namespace
+
+QStyle* MakeWindowStyle() { return new TWindowStyle; }
 
 QPalette LightPalette() {
   const QColor Face(239, 239, 239);

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QString;
+class QStyle;
 class QWidget;
 
 // Ordinary top-level windows, so that taskbars, Alt+Tab and Wayland compositors
@@ -29,6 +30,27 @@ constexpr Qt::WindowFlags StripWindowFlags =
 QStringList WindowFontFamilies();
 // The windows' font, Height pixels high.
 QFont WindowFont(int Height);
+
+// While it lives, the application's font is the windows' font, so that controls
+// which lay out their text as they are created (a line edit does) use the face
+// the window will show instead of loading the default font's face for nothing.
+// The application's own font comes back afterwards: message boxes keep it.
+class TBuildFont {
+ public:
+  explicit TBuildFont(const QFont& Font);
+  ~TBuildFont();
+  TBuildFont(const TBuildFont&) = delete;
+  TBuildFont& operator=(const TBuildFont&) = delete;
+
+ private:
+  QFont Saved;
+};
+
+// Qt's Fusion style. It draws a group box's frame from a picture in Qt's own
+// resources; loading it the usual way asks every image format plugin whether it
+// reads PNG, which loads them all during the first paint. This one reads the
+// same picture with Qt's built-in PNG reader and draws it the same way.
+QStyle* MakeWindowStyle();
 
 // Qt's Fusion colours: black on light gray, white boxes. Set as the application's
 // palette, so that no desktop theme, a dark one least of all, changes the windows.

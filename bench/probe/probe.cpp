@@ -1,19 +1,35 @@
 // SPDX-FileCopyrightText: 2026 The wordstrip authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // startup_probe: starts a program on the current X display and reports how long
-// it took from exec until its first top-level window was mapped, and its peak
-// resident memory once it has settled after that. With --click it then clicks at
-// a point of that window (through xdotool), waits for the next window to be
-// mapped and reports the peak memory again. The program is stopped at the end.
+// it took from exec until its first top-level window was mapped and until that
+// window was first painted completely, and its peak resident memory once it has
+// settled after that. With --click it then clicks at a point of that window
+// (through xdotool), waits for the next window to be mapped and painted and
+// reports the peak memory again. With --keys it then types into the last window
+// and times each key until the window shows its answer. The program is stopped
+// at the end.
 //
-//   startup_probe [--click X Y] -- PROGRAM [ARGUMENT...]
+//   startup_probe [--click X Y] [--keys drill|relabel ROUNDS] -- PROGRAM [ARGUMENT...]
 //
-// prints one line:  map_us=N cpu_us=N hwm_kb=N [click_map_us=N click_hwm_kb=N]
+// prints one line:
+//   map_us=N paint_us=N cpu_us=N hwm_kb=N [click_map_us=N click_paint_us=N click_hwm_kb=N]
+//   [first_key_us=N KIND_us=N,N,...]
 // (cpu_us: processor time the program had used when its window was mapped)
 //
 // Without a window manager a map request is carried out at once, so the map
-// event is the moment the window reaches the screen. The probe watches the root
+// event is the moment the window reaches the screen. "Painted completely" is read
+// from the X server's damage reports: the program draws into its window, and the
+// window counts as painted once the drawing since its map has covered every one
+// of its pixels. Keys go in through XTEST, and a key's time runs from the
+// request that presses it to the last piece of the drawing it causes in the
+// window (drawing as narrow as a blinking text cursor does not count). The probe watches the root
 // window, so it needs nothing from the program it measures.
+//
+// --keys drill: the program's drill window, with "da" as every card's answer:
+// the first key is Enter on the empty answer box (a wrong answer), then each
+// round types "da" and Enter (right_us), "x" and Enter (wrong_us), and "0"
+// (zero_us). --keys relabel: Enter, the floor program's relabelling key, once
+// as the first key and then three times a round (relabel_us).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -21,14 +37,18 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -41,6 +61,11 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 constexpr auto PhaseLimit = std::chrono::seconds(30);
+// Drawing narrower than this is a line edit's blinking text cursor (Qt redraws
+// 8 to 10 pixels around it); every repaint that a key measured here causes is wider.
+constexpr int CursorWidth = 12;
+// Drawing this soon after the last belongs to the same repaint.
+constexpr auto RepaintGap = std::chrono::milliseconds(5);
 
 [[noreturn]] void Fail(const std::string& Why) {
   std::fprintf(stderr, "startup_probe: %s\n", Why.c_str());
@@ -51,6 +76,10 @@ long Microseconds(TClock::duration Span) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
 }
 
+struct TRect {
+  int X, Y, Width, Height;
+};
+
 class TProbe {
  public:
   TProbe() {
@@ -59,6 +88,15 @@ class TProbe {
     Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
     const std::uint32_t Mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(Connection, Root, XCB_CW_EVENT_MASK, &Mask);
+    const xcb_query_extension_reply_t* Damage = xcb_get_extension_data(Connection, &xcb_damage_id);
+    if (Damage == nullptr || Damage->present == 0) Fail("the X server has no DAMAGE extension");
+    DamageEvent = static_cast<std::uint8_t>(Damage->first_event + XCB_DAMAGE_NOTIFY);
+    std::free(xcb_damage_query_version_reply(Connection, xcb_damage_query_version(Connection, 1, 1),
+                                             nullptr));
+    // Drawing into any top-level window is reported against the root, in screen
+    // coordinates, from the start: nothing can be drawn before the probe sees it.
+    xcb_damage_create(Connection, xcb_generate_id(Connection), Root,
+                      XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     // A round trip makes sure the server watches the root before the program starts.
     std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
   }
@@ -68,28 +106,174 @@ class TProbe {
 
   // The next top-level window mapped by anyone; fails when the program dies first.
   xcb_window_t WaitForMap(pid_t Program) {
+    Damaged.clear();
+    std::optional<xcb_window_t> Mapped;
+    Pump(Program, [&](const xcb_generic_event_t* Event) {
+      if ((Event->response_type & 0x7f) != XCB_MAP_NOTIFY) return false;
+      const auto* Map = reinterpret_cast<const xcb_map_notify_event_t*>(Event);
+      if (Map->event != Root || Map->override_redirect != 0) return false;
+      Mapped = Map->window;
+      Damaged.clear();  // drawing before the map was somewhere else
+      return true;
+    });
+    Window = *Mapped;
+    xcb_get_geometry_reply_t* Geometry =
+        xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, Window), nullptr);
+    if (Geometry == nullptr) Fail("the mapped window vanished");
+    Place = {Geometry->x + Geometry->border_width, Geometry->y + Geometry->border_width,
+             Geometry->width, Geometry->height};
+    std::free(Geometry);
+    return Window;
+  }
+
+  // Waits until the drawing since the map has covered the whole window. Drawing
+  // seen while WaitForMap asked for the geometry counts too.
+  void WaitForPaint(pid_t Program) {
+    std::vector<bool> Covered(static_cast<std::size_t>(Place.Width * Place.Height));
+    std::size_t Left = Covered.size();
+    const auto Cover = [&](const TRect& Area) {
+      const int X0 = std::max(Area.X, Place.X) - Place.X;
+      const int Y0 = std::max(Area.Y, Place.Y) - Place.Y;
+      const int X1 = std::min(Area.X + Area.Width, Place.X + Place.Width) - Place.X;
+      const int Y1 = std::min(Area.Y + Area.Height, Place.Y + Place.Height) - Place.Y;
+      for (int Y = Y0; Y < Y1; ++Y) {
+        for (int X = X0; X < X1; ++X) {
+          auto&& Pixel = Covered[static_cast<std::size_t>(Y * Place.Width + X)];
+          if (!Pixel) {
+            Pixel = true;
+            --Left;
+          }
+        }
+      }
+    };
+    for (const TRect& Area : Damaged) Cover(Area);
+    Damaged.clear();
+    if (Left == 0) return;
+    Pump(Program, [&](const xcb_generic_event_t* Event) {
+      if (auto Area = DamageOf(Event)) Cover(*Area);
+      return Left == 0;
+    });
+  }
+
+  // Presses and releases the key that types Keysym (in the first column of the
+  // keyboard map) in the window with the focus; with Timed, returns the time from
+  // the press to the last piece of the repaint it causes.
+  long Key(pid_t Program, xcb_keysym_t Keysym, bool Timed) {
+    const xcb_keycode_t Code = KeycodeOf(Keysym);
+    Settle(Program);
+    const auto Pressed = TClock::now();
+    xcb_test_fake_input(Connection, XCB_KEY_PRESS, Code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(Connection);
+    long Time = 0;
+    if (Timed) {
+      Pump(Program, [&](const xcb_generic_event_t* Event) { return Drawn(Event); });
+      // A repaint can reach the screen in several pieces: the last one counts.
+      auto Last = TClock::now();
+      for (auto Quiet = Last + RepaintGap; TClock::now() < Quiet;) {
+        while (xcb_generic_event_t* Event = xcb_poll_for_event(Connection)) {
+          if (Drawn(Event)) Last = TClock::now();
+          std::free(Event);
+        }
+        Quiet = Last + RepaintGap;
+        pollfd Watch{xcb_get_file_descriptor(Connection), POLLIN, 0};
+        poll(&Watch, 1, 1);
+      }
+      Time = Microseconds(Last - Pressed);
+    }
+    xcb_test_fake_input(Connection, XCB_KEY_RELEASE, Code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(Connection);
+    return Time;
+  }
+
+  // Gives the keyboard to the last mapped window, as a window manager would.
+  void Focus() {
+    xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, Window, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(Connection, xcb_get_input_focus(Connection), nullptr));
+  }
+
+ private:
+  // Handles events until Done accepts one; fails when the program dies first.
+  template <typename TDone>
+  void Pump(pid_t Program, TDone Done) {
     const auto Deadline = TClock::now() + PhaseLimit;
     pollfd Watch{xcb_get_file_descriptor(Connection), POLLIN, 0};
     for (;;) {
       while (xcb_generic_event_t* Event = xcb_poll_for_event(Connection)) {
-        std::optional<xcb_window_t> Mapped;
-        if ((Event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-          const auto* Map = reinterpret_cast<xcb_map_notify_event_t*>(Event);
-          if (Map->event == Root && Map->override_redirect == 0) Mapped = Map->window;
+        const bool Finished = Done(Event);
+        if (!Finished) {
+          if (auto Area = DamageOf(Event)) Damaged.push_back(*Area);
         }
         std::free(Event);
-        if (Mapped) return *Mapped;
+        if (Finished) return;
       }
       if (xcb_connection_has_error(Connection) != 0) Fail("lost the X display");
-      if (waitpid(Program, nullptr, WNOHANG) == Program) Fail("the program ended before a window");
-      if (TClock::now() > Deadline) Fail("no window was mapped in time");
+      if (waitpid(Program, nullptr, WNOHANG) == Program) Fail("the program ended too early");
+      if (TClock::now() > Deadline) Fail("the program did not answer in time");
       poll(&Watch, 1, 50);
     }
   }
 
- private:
+  // Waits until the window has drawn nothing but its text cursor for 40 ms, so
+  // that a key does not meet the drawing the last one caused.
+  void Settle(pid_t Program) {
+    constexpr auto Quiet = std::chrono::milliseconds(40);
+    auto Since = TClock::now();
+    pollfd Watch{xcb_get_file_descriptor(Connection), POLLIN, 0};
+    while (TClock::now() - Since < Quiet) {
+      while (xcb_generic_event_t* Event = xcb_poll_for_event(Connection)) {
+        if (Drawn(Event)) Since = TClock::now();
+        std::free(Event);
+      }
+      if (waitpid(Program, nullptr, WNOHANG) == Program) Fail("the program ended too early");
+      poll(&Watch, 1, 5);
+    }
+    Damaged.clear();
+  }
+
+  std::optional<TRect> DamageOf(const xcb_generic_event_t* Event) const {
+    if ((Event->response_type & 0x7f) != DamageEvent) return std::nullopt;
+    const auto* Damage = reinterpret_cast<const xcb_damage_notify_event_t*>(Event);
+    return TRect{Damage->area.x, Damage->area.y, Damage->area.width, Damage->area.height};
+  }
+
+  // Drawing in the window that is more than a text cursor.
+  bool Drawn(const xcb_generic_event_t* Event) const {
+    const auto Area = DamageOf(Event);
+    return Area && Area->Width >= CursorWidth && Inside(*Area);
+  }
+
+  bool Inside(const TRect& Area) const {
+    return Area.X < Place.X + Place.Width && Place.X < Area.X + Area.Width &&
+           Area.Y < Place.Y + Place.Height && Place.Y < Area.Y + Area.Height;
+  }
+
+  xcb_keycode_t KeycodeOf(xcb_keysym_t Keysym) {
+    if (auto Known = Keycodes.find(Keysym); Known != Keycodes.end()) return Known->second;
+    const xcb_setup_t* Setup = xcb_get_setup(Connection);
+    const int Count = Setup->max_keycode - Setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* Map = xcb_get_keyboard_mapping_reply(
+        Connection,
+        xcb_get_keyboard_mapping(Connection, Setup->min_keycode, static_cast<std::uint8_t>(Count)),
+        nullptr);
+    if (Map == nullptr) Fail("cannot read the keyboard map");
+    const xcb_keysym_t* Syms = xcb_get_keyboard_mapping_keysyms(Map);
+    std::optional<xcb_keycode_t> Found;
+    for (int Code = 0; Code < Count && !Found; ++Code) {
+      if (Syms[Code * Map->keysyms_per_keycode] == Keysym)
+        Found = static_cast<xcb_keycode_t>(Setup->min_keycode + Code);
+    }
+    std::free(Map);
+    if (!Found) Fail("no key types the keysym " + std::to_string(Keysym));
+    return Keycodes[Keysym] = *Found;
+  }
+
   xcb_connection_t* Connection;
   xcb_window_t Root;
+  std::uint8_t DamageEvent;
+  xcb_window_t Window = XCB_NONE;
+  TRect Place{0, 0, 0, 0};
+  std::vector<TRect> Damaged;  // seen while waiting for something else
+  std::map<xcb_keysym_t, xcb_keycode_t> Keycodes;
 };
 
 std::string ProcFile(pid_t Program, const char* Name) {
@@ -193,17 +377,64 @@ void Stop(pid_t Program) {
   }
 }
 
+std::string List(const std::vector<long>& Values) {
+  std::string Text;
+  for (long Value : Values) Text += (Text.empty() ? "" : ",") + std::to_string(Value);
+  return Text;
+}
+
+constexpr xcb_keysym_t Return = 0xff0d;
+
+void TypeText(TProbe& Probe, pid_t Program, const char* Text) {
+  for (; *Text != '\0'; ++Text) Probe.Key(Program, static_cast<unsigned char>(*Text), false);
+}
+
+void DrillKeys(TProbe& Probe, pid_t Program, int Rounds) {
+  std::printf(" first_key_us=%ld", Probe.Key(Program, Return, true));
+  std::vector<long> Right, Wrong, Zero;
+  for (int Round = 0; Round < Rounds; ++Round) {
+    TypeText(Probe, Program, "da");
+    Right.push_back(Probe.Key(Program, Return, true));
+    TypeText(Probe, Program, "x");
+    Wrong.push_back(Probe.Key(Program, Return, true));
+    Zero.push_back(Probe.Key(Program, '0', true));
+  }
+  std::printf(" right_us=%s wrong_us=%s zero_us=%s", List(Right).c_str(), List(Wrong).c_str(),
+              List(Zero).c_str());
+}
+
+void RelabelKeys(TProbe& Probe, pid_t Program, int Rounds) {
+  std::printf(" first_key_us=%ld", Probe.Key(Program, Return, true));
+  std::vector<long> Relabel;
+  for (int Key = 0; Key < 3 * Rounds; ++Key) Relabel.push_back(Probe.Key(Program, Return, true));
+  std::printf(" relabel_us=%s", List(Relabel).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   std::optional<std::pair<std::string, std::string>> ClickAt;
+  std::string KeyKind;
+  int Rounds = 0;
   int First = 1;
-  if (First + 2 < argc && std::strcmp(argv[First], "--click") == 0) {
-    ClickAt = {argv[First + 1], argv[First + 2]};
-    First += 3;
+  for (;;) {
+    if (First + 2 < argc && std::strcmp(argv[First], "--click") == 0) {
+      ClickAt = {argv[First + 1], argv[First + 2]};
+      First += 3;
+    } else if (First + 2 < argc && std::strcmp(argv[First], "--keys") == 0) {
+      KeyKind = argv[First + 1];
+      Rounds = std::atoi(argv[First + 2]);
+      if ((KeyKind != "drill" && KeyKind != "relabel") || Rounds < 1)
+        Fail("--keys takes drill or relabel and a number of rounds");
+      First += 3;
+    } else {
+      break;
+    }
   }
   if (First >= argc || std::strcmp(argv[First], "--") != 0 || First + 1 >= argc)
-    Fail("usage: startup_probe [--click X Y] -- PROGRAM [ARGUMENT...]");
+    Fail(
+        "usage: startup_probe [--click X Y] [--keys drill|relabel ROUNDS] -- PROGRAM "
+        "[ARGUMENT...]");
   std::vector<char*> Command(argv + First + 1, argv + argc);
   Command.push_back(nullptr);
 
@@ -213,18 +444,30 @@ int main(int argc, char* argv[]) {
   const xcb_window_t Window = Probe.WaitForMap(Program);
   const auto Mapped = TClock::now();
   const long CpuAtMap = CpuMicroseconds(Program);
+  Probe.WaitForPaint(Program);
+  const auto Painted = TClock::now();
   WaitUntilIdle(Program);
-  std::printf("map_us=%ld cpu_us=%ld hwm_kb=%ld", Microseconds(Mapped - Started), CpuAtMap,
-              PeakKilobytes(Program));
+  std::printf("map_us=%ld paint_us=%ld cpu_us=%ld hwm_kb=%ld", Microseconds(Mapped - Started),
+              Microseconds(Painted - Started), CpuAtMap, PeakKilobytes(Program));
 
   if (ClickAt) {
     const auto Clicked = TClock::now();
     Click(Window, ClickAt->first, ClickAt->second);
     Probe.WaitForMap(Program);
     const auto Next = TClock::now();
+    Probe.WaitForPaint(Program);
+    const auto NextPainted = TClock::now();
     WaitUntilIdle(Program);
-    std::printf(" click_map_us=%ld click_hwm_kb=%ld", Microseconds(Next - Clicked),
+    std::printf(" click_map_us=%ld click_paint_us=%ld click_hwm_kb=%ld",
+                Microseconds(Next - Clicked), Microseconds(NextPainted - Clicked),
                 PeakKilobytes(Program));
+  }
+  if (!KeyKind.empty()) {
+    Probe.Focus();
+    if (KeyKind == "drill")
+      DrillKeys(Probe, Program, Rounds);
+    else
+      RelabelKeys(Probe, Program, Rounds);
   }
   std::printf("\n");
   Stop(Program);

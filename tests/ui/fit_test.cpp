@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -127,7 +128,10 @@ class FitTest : public QObject {
     TRunning Run(false);
     for (QWidget* Window :
          {static_cast<QWidget*>(&Run.W->Form1), static_cast<QWidget*>(&Run.W->Form2)}) {
-      QCOMPARE(Window->style()->name(), QStringLiteral("fusion"));
+      // Fusion, behind the program's own proxy that reads the group box's frame.
+      const auto* Style = qobject_cast<const QProxyStyle*>(Window->style());
+      QVERIFY(Style != nullptr);
+      QCOMPARE(Style->baseStyle()->name(), QStringLiteral("fusion"));
       const QColor Face = Window->palette().color(QPalette::Window);
       QVERIFY2(Face.lightness() >= 200, qPrintable(Face.name()));
       QCOMPARE(Window->palette().color(QPalette::WindowText).name(), QStringLiteral("#000000"));

@@ -7,10 +7,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <filesystem>
+#include <memory>
 
 #include "core/common.h"
 #include "tests/support/support.h"
@@ -44,6 +48,32 @@ class SetupWindowTest : public QObject {
     QCOMPARE(W.Form1.font().pixelSize(), 11);
     QCOMPARE(W.Form1.font().families(), (QStringList{"Liberation Sans", "Arimo", "Arial"}));
     QVERIFY(!W.Form2.isVisible());  // the drill window waits, hidden
+  }
+
+  // The windows are built in their own font, and the application's comes back:
+  // message boxes keep the default font.
+  void applicationFontComesBack() {
+    const QFont Before = QApplication::font();
+    TWindows W;
+    QCOMPARE(QApplication::font(), Before);
+    QVERIFY(W.Form1.font() != Before);
+    const QMessageBox Box;
+    QCOMPARE(Box.font(), Before);
+  }
+
+  // The program's style draws what Fusion draws, the group box's frame included,
+  // pixel for pixel.
+  void windowPaintsAsFusion() {
+    TWindows W;
+    const QImage Program = W.Form1.grab().toImage();
+    const std::unique_ptr<QStyle> Fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (QWidget* Widget : W.Form1.findChildren<QWidget*>()) Widget->setStyle(Fusion.get());
+    W.Form1.setStyle(Fusion.get());
+    const QImage Plain = W.Form1.grab().toImage();
+    QCOMPARE(Program.size(), Plain.size());
+    QVERIFY(Program == Plain);
+    for (QWidget* Widget : W.Form1.findChildren<QWidget*>()) Widget->setStyle(nullptr);
+    W.Form1.setStyle(nullptr);
   }
 
   void controlsAsLaidOut_data() {
