@@ -32,14 +32,7 @@ skip() {
   exit 77
 }
 
-# Waits up to 10 seconds for a shell condition.
-wait_for() {
-  local deadline=$((SECONDS + 10))
-  until eval "$1"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/../lib/x11.sh"
 root_window_list() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true; }
 active() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n 1; }
 focused() { printf '0x%x\n' "$(xdotool getwindowfocus)"; }

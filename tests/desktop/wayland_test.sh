@@ -23,13 +23,7 @@ fail() {
   grep -v '^\[' "$work/run.log" || true
   exit 1
 }
-wait_for() {
-  local deadline=$((SECONDS + 10))
-  until eval "$1"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/../lib/x11.sh"
 
 weston --backend=headless-backend.so --socket=wordstrip-test --idle-time=0 \
   >"$work/weston.log" 2>&1 &

@@ -27,38 +27,17 @@ fail() {
   exit 1
 }
 
-# The visible window of the program whose title matches $1 and whose geometry
-# line matches $2, waiting up to 10 seconds for it.
-window() {
-  local deadline=$((SECONDS + 10)) w
-  while [ $SECONDS -lt $deadline ]; do
-    for w in $(xdotool search --onlyvisible --all --pid "$app" --name "$1" 2>/dev/null); do
-      if xdotool getwindowgeometry "$w" | grep -q "$2"; then
-        echo "$w"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
+. "$(dirname "$0")/../lib/x11.sh"
 
-# No window manager here: nothing gets the focus by itself.
-press() {
-  xdotool windowfocus --sync "$1"
-  shift
-  xdotool key "$@"
-}
-
-setup=$(window '^ $' 'Geometry: 289x94') || fail "the setup window did not show"
+setup=$(window '^ $' 'Geometry: 289x94' "$app") || fail "the setup window did not show"
 press "$setup" Return # "run" has the focus
-box=$(window '^wordstrip$' '.') || fail "no message about the new profile"
+box=$(window '^wordstrip$' '.' "$app") || fail "no message about the new profile"
 press "$box" Return
-drill=$(window '^ $' 'Geometry: 638x') || fail "the drill window did not show"
+drill=$(window '^ $' 'Geometry: 638x' "$app") || fail "the drill window did not show"
 [ -f vorn ] || fail "no profile was created"
 press "$drill" 0 # mark the first word as learned
 press "$drill" Tab Return # Exit
-confirm=$(window '^Confirm$' '.') || fail "Exit did not ask whether to save"
+confirm=$(window '^Confirm$' '.' "$app") || fail "Exit did not ask whether to save"
 press "$confirm" Return # Yes is the default
 
 status=0

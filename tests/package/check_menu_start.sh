@@ -72,28 +72,7 @@ start() {
   app=$!
 }
 
-# The visible window whose title matches $1 and whose geometry line matches $2,
-# waiting up to 10 seconds for it.
-window() {
-  local deadline=$((SECONDS + 10)) w
-  while [ $SECONDS -lt $deadline ]; do
-    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-      if xdotool getwindowgeometry "$w" | grep -q "$2"; then
-        echo "$w"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
-# No window manager here: nothing gets the focus by itself.
-press() {
-  xdotool windowfocus --sync "$1"
-  shift
-  xdotool key "$@"
-}
+. "$(dirname "$0")/../lib/x11.sh"
 
 # "run" on the setup window, OK on the new profile's message, then the drill
 # window; Esc leaves it without saving.
