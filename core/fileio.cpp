@@ -3,14 +3,13 @@
 #include "core/fileio.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <utility>
 
 namespace {
@@ -35,23 +34,16 @@ std::string FolderPart(const std::string& Name) {
   return Slash == std::string::npos ? std::string() : Name.substr(0, Slash + 1);
 }
 
-// Six random characters from the kernel for every name, so that two copies of the
-// program (or a forked child) never walk the same sequence of names.
+// Six random characters from the system's random device for every name, not from
+// the drill's seeded generator, so that two copies of the program (or a forked
+// child) never walk the same sequence of names.
 std::string RandomTempName() {
   static constexpr char Letters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char Bytes[6] = {};
-  if (getrandom(Bytes, sizeof Bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof Bytes)) {
-    // Without entropy the clock still spreads the names; exclusivity keeps them safe.
-    auto Mix = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid());
-    for (unsigned char& Byte : Bytes) {
-      Byte = static_cast<unsigned char>(Mix);
-      Mix = Mix * 6364136223846793005ULL + 1442695040888963407ULL;
-    }
-  }
+  std::random_device Source;
+  std::uniform_int_distribution<std::size_t> Pick(0, sizeof Letters - 2);
   std::string Name = TempPrefix;
-  for (const unsigned char Byte : Bytes) Name += Letters[Byte % (sizeof Letters - 1)];
+  for (int I = 0; I < 6; ++I) Name += Letters[Pick(Source)];
   return Name;
 }
 
