@@ -10,11 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 #include <filesystem>
-#include <memory>
 
 #include "core/common.h"
 #include "tests/support/support.h"
@@ -61,19 +58,24 @@ class SetupWindowTest : public QObject {
     QCOMPARE(Box.font(), Before);
   }
 
-  // The program's style draws what Fusion draws, the group box's frame included,
-  // pixel for pixel.
+  // The program's style draws what Fusion draws, the group box's frame and the
+  // edit boxes included, pixel for pixel, with the focus in either box.
+  void windowPaintsAsFusion_data() {
+    QTest::addColumn<QString>("Focus");
+    QTest::newRow("word list box") << "Edit1";
+    QTest::newRow("profile box") << "Edit2";
+  }
   void windowPaintsAsFusion() {
+    QFETCH(QString, Focus);
     TWindows W;
-    const QImage Program = W.Form1.grab().toImage();
-    const std::unique_ptr<QStyle> Fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    for (QWidget* Widget : W.Form1.findChildren<QWidget*>()) Widget->setStyle(Fusion.get());
-    W.Form1.setStyle(Fusion.get());
-    const QImage Plain = W.Form1.grab().toImage();
-    QCOMPARE(Program.size(), Plain.size());
-    QVERIFY(Program == Plain);
-    for (QWidget* Widget : W.Form1.findChildren<QWidget*>()) Widget->setStyle(nullptr);
-    W.Form1.setStyle(nullptr);
+    W.Form1.show();
+    W.Form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&W.Form1));
+    W.Setup<QLineEdit>(Focus.toLatin1().constData())->setFocus();
+    QVERIFY(W.Setup<QLineEdit>(Focus.toLatin1().constData())->hasFocus());
+    const TPaintedTwice Painted = PaintInBothStyles(W.Form1);
+    QCOMPARE(Painted.Program.size(), Painted.Fusion.size());
+    QVERIFY(Painted.Program == Painted.Fusion);
   }
 
   void controlsAsLaidOut_data() {

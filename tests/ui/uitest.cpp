@@ -12,11 +12,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 
 #include "ui/host.h"
 
@@ -123,6 +125,20 @@ void TypeText(QWidget* Widget, const QString& Text) {
 QColor TextColor(const QWidget* Widget) {
   const bool IsEdit = qobject_cast<const QLineEdit*>(Widget) != nullptr;
   return Widget->palette().color(IsEdit ? QPalette::Text : QPalette::WindowText);
+}
+
+TPaintedTwice PaintInBothStyles(QWidget& Window) {
+  TPaintedTwice Painted;
+  Window.grab();
+  Painted.Program = Window.grab().toImage();
+  const std::unique_ptr<QStyle> Fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QList<QWidget*> Children = Window.findChildren<QWidget*>();
+  for (QWidget* Widget : Children) Widget->setStyle(Fusion.get());
+  Window.setStyle(Fusion.get());
+  Painted.Fusion = Window.grab().toImage();
+  for (QWidget* Widget : Children) Widget->setStyle(nullptr);
+  Window.setStyle(nullptr);
+  return Painted;
 }
 
 int TextRoom(const QWidget* Control, const QWidget* Until) {

@@ -6,6 +6,7 @@
 // inside the event loop to see whether it ended the program.
 
 #include <QApplication>
+#include <QImage>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -108,4 +109,13 @@ int TextWidth(const QWidget* Control, const QString& Text);
 
 // Types text into a widget one character at a time, Cyrillic included.
 void TypeText(QWidget* Widget, const QString& Text);
-QColor TextColor(const QWidget* Widget);  // WindowText of a label, Text of an edit box
+QColor TextColor(const QWidget* Widget);
+
+// The window as the program's style paints it, and as plain Fusion does. The
+// program's image is the second of two paints in a row, so that it shows what
+// the style copies from the first.
+struct TPaintedTwice {
+  QImage Program;
+  QImage Fusion;
+};
+TPaintedTwice PaintInBothStyles(QWidget& Window);  // WindowText of a label, Text of an edit box
