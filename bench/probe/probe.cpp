@@ -9,7 +9,7 @@
 // and times each key until the window shows its answer. The program is stopped
 // at the end.
 //
-//   startup_probe [--click X Y] [--keys drill|relabel ROUNDS] -- PROGRAM [ARGUMENT...]
+//   startup_probe [--click X Y] [--keys drill|relabel ROUNDS] [--trace] -- PROGRAM [ARGUMENT...]
 //
 // prints one line:
 //   map_us=N paint_us=N cpu_us=N hwm_kb=N [click_map_us=N click_paint_us=N click_hwm_kb=N]
@@ -30,6 +30,11 @@
 // round types "da" and Enter (right_us), "x" and Enter (wrong_us), and "0"
 // (zero_us). --keys relabel: Enter, the floor program's relabelling key, once
 // as the first key and then three times a round (relabel_us).
+//
+// --trace: appends a line for each key pressed and each piece of drawing after
+// it, in microseconds of the monotonic clock, to the file named by KEYTRACE_FILE
+// (default keytrace.log), the file that the keytrace library writes from inside
+// the program.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -66,6 +71,16 @@ constexpr auto PhaseLimit = std::chrono::seconds(30);
 constexpr int CursorWidth = 12;
 // Drawing this soon after the last belongs to the same repaint.
 constexpr auto RepaintGap = std::chrono::milliseconds(5);
+
+// The --trace file, or none.
+std::FILE* Trace = nullptr;
+
+long Microseconds(TClock::duration Span);
+
+void TraceLine(const std::string& Line) {
+  if (Trace != nullptr)
+    std::fprintf(Trace, "%ld %s\n", Microseconds(TClock::now().time_since_epoch()), Line.c_str());
+}
 
 [[noreturn]] void Fail(const std::string& Why) {
   std::fprintf(stderr, "startup_probe: %s\n", Why.c_str());
@@ -162,6 +177,7 @@ class TProbe {
     const xcb_keycode_t Code = KeycodeOf(Keysym);
     Settle(Program);
     const auto Pressed = TClock::now();
+    TraceLine("press " + std::to_string(Keysym));
     xcb_test_fake_input(Connection, XCB_KEY_PRESS, Code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(Connection);
     long Time = 0;
@@ -239,6 +255,9 @@ class TProbe {
   // Drawing in the window that is more than a text cursor.
   bool Drawn(const xcb_generic_event_t* Event) const {
     const auto Area = DamageOf(Event);
+    if (Area && Inside(*Area))
+      TraceLine("drawn " + std::to_string(Area->Width) + "x" + std::to_string(Area->Height) + "+" +
+                std::to_string(Area->X) + "+" + std::to_string(Area->Y));
     return Area && Area->Width >= CursorWidth && Inside(*Area);
   }
 
@@ -427,13 +446,19 @@ int main(int argc, char* argv[]) {
       if ((KeyKind != "drill" && KeyKind != "relabel") || Rounds < 1)
         Fail("--keys takes drill or relabel and a number of rounds");
       First += 3;
+    } else if (First < argc && std::strcmp(argv[First], "--trace") == 0) {
+      const char* Name = std::getenv("KEYTRACE_FILE");
+      Trace = std::fopen(Name != nullptr ? Name : "keytrace.log", "a");
+      if (Trace == nullptr) Fail("cannot open the trace file");
+      std::setvbuf(Trace, nullptr, _IOLBF, 0);
+      ++First;
     } else {
       break;
     }
   }
   if (First >= argc || std::strcmp(argv[First], "--") != 0 || First + 1 >= argc)
     Fail(
-        "usage: startup_probe [--click X Y] [--keys drill|relabel ROUNDS] -- PROGRAM "
+        "usage: startup_probe [--click X Y] [--keys drill|relabel ROUNDS] [--trace] -- PROGRAM "
         "[ARGUMENT...]");
   std::vector<char*> Command(argv + First + 1, argv + argc);
   Command.push_back(nullptr);
