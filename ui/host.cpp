@@ -65,9 +65,9 @@ void PrepareDesktop() {
   if (!qEnvironmentVariableIsSet("RESOURCE_NAME")) qputenv("RESOURCE_NAME", DesktopName);
   // On X11 the windows' pixels go to the server through the connection, not a
   // shared memory segment: a repaint of a part that was last sent through shared
-  // memory first waits for a round trip to the server, which is most of the
-  // difference on every answer (the answer box is cleared where its cursor was
-  // just drawn), while sending a line of this strip costs a few kilobytes.
+  // memory first waits for a round trip to the server, and every answer paid one
+  // (the answer box is cleared where its blinking cursor was just sent), while
+  // sending a repaint of this strip costs a few kilobytes.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 }
 

@@ -109,7 +109,7 @@ int TextWidth(const QWidget* Control, const QString& Text);
 
 // Types text into a widget one character at a time, Cyrillic included.
 void TypeText(QWidget* Widget, const QString& Text);
-QColor TextColor(const QWidget* Widget);
+QColor TextColor(const QWidget* Widget);  // WindowText of a label, Text of an edit box
 
 // The window as the program's style paints it, and as plain Fusion does. The
 // program's image is the second of two paints in a row, so that it shows what
@@ -118,4 +118,4 @@ struct TPaintedTwice {
   QImage Program;
   QImage Fusion;
 };
-TPaintedTwice PaintInBothStyles(QWidget& Window);  // WindowText of a label, Text of an edit box
+TPaintedTwice PaintInBothStyles(QWidget& Window);
