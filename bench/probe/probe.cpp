@@ -72,16 +72,6 @@ constexpr int CursorWidth = 12;
 // Drawing this soon after the last belongs to the same repaint.
 constexpr auto RepaintGap = std::chrono::milliseconds(5);
 
-// The --trace file, or none.
-std::FILE* Trace = nullptr;
-
-long Microseconds(TClock::duration Span);
-
-void TraceLine(const std::string& Line) {
-  if (Trace != nullptr)
-    std::fprintf(Trace, "%ld %s\n", Microseconds(TClock::now().time_since_epoch()), Line.c_str());
-}
-
 [[noreturn]] void Fail(const std::string& Why) {
   std::fprintf(stderr, "startup_probe: %s\n", Why.c_str());
   std::exit(2);
@@ -89,6 +79,14 @@ void TraceLine(const std::string& Line) {
 
 long Microseconds(TClock::duration Span) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(Span).count());
+}
+
+// The --trace file, or none.
+std::FILE* Trace = nullptr;
+
+void TraceLine(const std::string& Line) {
+  if (Trace != nullptr)
+    std::fprintf(Trace, "%ld %s\n", Microseconds(TClock::now().time_since_epoch()), Line.c_str());
 }
 
 struct TRect {
