@@ -16,35 +16,7 @@
 
 #include "core/common.h"
 #include "core/fileio.h"
-
-// One for each entry of FileOps.
-enum class TFileOp {
-  Open,
-  Openat,
-  Read,
-  Write,
-  Pwrite,
-  Fsync,
-  Rename,
-  Renameat2,
-  Link,
-  Linkat,
-  Close,
-  Unlink,
-  Lstat,
-  Stat,
-  Fstat,
-  Fchmod,
-  Fchown,
-  Ftruncate,
-  Realpath
-};
-inline constexpr TFileOp AllFileOps[] = {
-    TFileOp::Open,   TFileOp::Openat, TFileOp::Read,      TFileOp::Write,   TFileOp::Pwrite,
-    TFileOp::Fsync,  TFileOp::Rename, TFileOp::Renameat2, TFileOp::Link,    TFileOp::Linkat,
-    TFileOp::Close,  TFileOp::Unlink, TFileOp::Lstat,     TFileOp::Stat,    TFileOp::Fstat,
-    TFileOp::Fchmod, TFileOp::Fchown, TFileOp::Ftruncate, TFileOp::Realpath};
-const char* FileOpName(TFileOp Op);
+#include "core/fileops.h"
 
 class TFileSeam {
  public:
@@ -52,6 +24,9 @@ class TFileSeam {
   static constexpr int ReadOneByte = -1001;  // a Read delivers one byte although more were asked
   static constexpr int WriteHalf = -1002;    // a Write or Pwrite puts down half (none of one byte)
   static constexpr int WriteOneShort = -1003;  // a Write or Pwrite puts down one byte less
+
+  // The error box's text when a call fails with Errno (or a write comes up short).
+  static std::string TextOf(int Errno);
 
   TFileSeam();                             // counts and injects; no trace
   explicit TFileSeam(std::string Folder);  // traces too, names shown relative to Folder
