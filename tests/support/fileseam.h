@@ -42,7 +42,8 @@ class TFileSeam {
   void KillBefore(int CallNo);
   // Every Read delivers at most Chunk bytes, as a pipe or a slow filesystem may.
   void LimitReads(std::size_t Chunk);
-  // The calls the seam passes on to: the system's, unless a test puts its own in.
+  // The calls the seam passes on to: the system's, unless a test puts its own in
+  // (any callable of the entry's signature, a lambda with state of its own too).
   TFileOps& Below();
 
   void Note(const std::string& Line);  // adds a line of the caller's own to the trace
