@@ -54,6 +54,8 @@ class TForm2 : public QWidget {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
+  friend class DrillWindowTest;  // sets views and checks how they are shown
+
   template <typename TCommand>
   void RunDrillCommand(TCommand Command);
   void OpenDisguise();
