@@ -50,8 +50,7 @@ class TBuildFont {
 // box's frame from a picture in Qt's own resources; loading it the usual way asks
 // every image format plugin whether it reads PNG, which loads them all during the
 // first paint. This one reads the same picture with Qt's built-in PNG reader and
-// draws it the same way. It also copies an edit box's frame, once drawn, instead
-// of drawing it again each time the box's text changes.
+// draws it the same way.
 QStyle* MakeWindowStyle();
 
 // Qt's Fusion colours: black on light gray, white boxes. Set as the application's

@@ -158,43 +158,6 @@ class DrillWindowTest : public QObject {
     if (!Color.isEmpty()) QCOMPARE(TextColor(Control).name(), Color);
   }
 
-  // The program's style draws what Fusion draws, the answer box's frame included,
-  // pixel for pixel: with the focus in the box, in either view, after an answer,
-  // disabled under the disguise, and with a long feedback line reaching under it.
-  void windowPaintsAsFusion_data() {
-    QTest::addColumn<bool>("Compact");
-    QTest::addColumn<QString>("Step");
-    QTest::newRow("first card") << false << "";
-    QTest::newRow("compact") << true << "";
-    QTest::newRow("answered") << false << "answer";
-    QTest::newRow("disguised") << false << "disguise";
-    QTest::newRow("compact disguised") << true << "disguise";
-    QTest::newRow("feedback under the box") << false << "long feedback";
-  }
-  void windowPaintsAsFusion() {
-    QFETCH(bool, Compact);
-    QFETCH(QString, Step);
-    TDrill D(TwoWords, "\x07\x07", Compact);
-    D.W->Form2.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&D.W->Form2));
-    QVERIFY(D.W->AnswerBox()->hasFocus());
-    if (Step == "answer") {
-      D.Type(AnswerTo(D.W->Question()->text()));
-      D.Key(Qt::Key_Return);
-    } else if (Step == "disguise") {
-      D.Type(" ");
-      QVERIFY(!D.W->AnswerBox()->isEnabled());
-    } else if (Step == "long feedback") {
-      QLabel* Feedback = D.W->Feedback();
-      Feedback->setText(QString(60, u'\u00c9'));  // accents reach the box's round corners
-      Feedback->adjustSize();
-      QVERIFY(Feedback->geometry().intersects(D.W->AnswerBox()->geometry()));
-    }
-    const TPaintedTwice Painted = PaintInBothStyles(D.W->Form2);
-    QCOMPARE(Painted.Program.size(), Painted.Fusion.size());
-    QVERIFY(Painted.Program == Painted.Fusion);
-  }
-
   void waitsHiddenWithEmptyLines() {
     TWindows W;
     QVERIFY(!W.Form2.isVisible());

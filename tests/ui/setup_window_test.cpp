@@ -73,7 +73,7 @@ class SetupWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&W.Form1));
     W.Setup<QLineEdit>(Focus.toLatin1().constData())->setFocus();
     QVERIFY(W.Setup<QLineEdit>(Focus.toLatin1().constData())->hasFocus());
-    const TPaintedTwice Painted = PaintInBothStyles(W.Form1);
+    const TPaintedInBoth Painted = PaintInBothStyles(W.Form1);
     QCOMPARE(Painted.Program.size(), Painted.Fusion.size());
     QVERIFY(Painted.Program == Painted.Fusion);
   }

@@ -146,9 +146,8 @@ QColor TextColor(const QWidget* Widget) {
   return Widget->palette().color(IsEdit ? QPalette::Text : QPalette::WindowText);
 }
 
-TPaintedTwice PaintInBothStyles(QWidget& Window) {
-  TPaintedTwice Painted;
-  Window.grab();
+TPaintedInBoth PaintInBothStyles(QWidget& Window) {
+  TPaintedInBoth Painted;
   Painted.Program = Window.grab().toImage();
   const std::unique_ptr<QStyle> Fusion(QStyleFactory::create(QStringLiteral("Fusion")));
   const QList<QWidget*> Children = Window.findChildren<QWidget*>();
