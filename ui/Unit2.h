@@ -17,6 +17,7 @@
 // the compact layout, and its run command shows it with the first card.
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,11 @@ class TForm2 : public QWidget {
   void BitBtn1Click();
   void BitBtn1KeyPress(QChar& Key);
 
+  // The session is ending (a logout): settles the result as the Exit question
+  // does, asking only if MayAsk() allows it. False when the logout should be
+  // cancelled: the user chose Cancel, or the result could not be written.
+  bool SettleBeforeLogout(const std::function<bool()>& MayAsk);
+
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
@@ -58,6 +64,7 @@ class TForm2 : public QWidget {
 
   template <typename TCommand>
   void RunDrillCommand(TCommand Command);
+  bool AskToSaveResult();
   void OpenDisguise();
   void CloseDisguise();
   void ShowView();
@@ -75,6 +82,10 @@ class TForm2 : public QWidget {
   // Which layout the widgets have; none yet while the lines wait in the window font.
   std::optional<bool> CompactShown;
   TCodePage CodePage = TCodePage::Utf8;
+
+  // Written or dropped by the Exit question at a logout: the close that ends the
+  // session does not ask again.
+  bool ResultSettled = false;
 
   // The question and feedback lines as they were when the disguise opened.
   TSavedCaptions SavedCaptions;

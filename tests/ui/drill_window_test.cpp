@@ -222,6 +222,8 @@ class DrillWindowTest : public QObject {
         {"disguised Enter on Exit", "BitBtn1", "Return", true, "EndProgram", ""},
         {"disguised Space on Exit", "BitBtn1", " ", true, "EndProgram", ""},
         {"disguised & on Exit", "BitBtn1", "&", true, "CloseDisguise", "Edit1"},
+        {"close box", "Form2", "close", false, "AskToSave", "Edit1"},
+        {"disguised close box", "Form2", "close", true, "EndProgram", ""},
     };
     for (const auto& Row : Rows)
       QTest::newRow(Row.Name) << Row.Target << Row.Key << Row.Disguised << Row.Command << Row.Focus;
@@ -235,9 +237,13 @@ class DrillWindowTest : public QObject {
     TDrill D("one_uno_number_hint\r\ntwo_dos_note_hint\r\n", "\x07\x07");
     D.Type("x");  // a wrong answer waits in the box
     if (Disguised) D.Type(" ");
-    QWidget* Widget = D.W->Drill<QWidget>(Target.toLatin1().constData());
+    QWidget* Widget = Target == QLatin1String("Form2")
+                          ? &D.W->Form2
+                          : D.W->Drill<QWidget>(Target.toLatin1().constData());
     const auto Press = [&] {
-      if (Key == QLatin1String("click"))
+      if (Key == QLatin1String("close"))
+        Widget->close();
+      else if (Key == QLatin1String("click"))
         QTest::mouseClick(Widget, Qt::LeftButton);
       else if (Key == QLatin1String("Return"))
         QTest::keyClick(Widget, Qt::Key_Return);
@@ -251,6 +257,7 @@ class DrillWindowTest : public QObject {
     const std::string Profile = D.Profile();
     QCOMPARE(CommandReached(D, Key, Press), Command);
     QCOMPARE(D.Profile(), Profile);  // no key saves; the question was cancelled
+    QCOMPARE(D.W->Form2.isVisible(), !Focus.isEmpty());
     if (!Focus.isEmpty()) QCOMPARE(D.W->Form2.focusWidget()->objectName(), Focus);
   }
 
@@ -338,16 +345,6 @@ class DrillWindowTest : public QObject {
     QCOMPARE(D.W->Feedback()->text(), QStringLiteral("?"));
   }
 
-  void closingTheWindowEndsWithoutSaving() {
-    TDrill D(TwoWords, "\x07\x07");
-    D.Type(AnswerTo(D.W->Question()->text()));
-    D.Key(Qt::Key_Return);
-    TBoxAnswerer Answerer;
-    QCOMPARE(RunInEventLoop([&] { D.W->Form2.close(); }), int(EndedProgram));
-    QCOMPARE(Answerer.Seen.size(), 0);
-    QCOMPARE(D.Profile(), std::string("\x07\x07"));
-  }
-
   // A click, or Enter or Space while the Exit button has the focus.
   void exitAsks_data() {
     QTest::addColumn<int>("Key");
@@ -374,19 +371,25 @@ class DrillWindowTest : public QObject {
     QCOMPARE(Box.Parent, QStringLiteral("Form2"));
   }
 
-  // How the question is answered, and what it does to the run and the profile.
+  // How the question is answered, and what it does to the run and the profile,
+  // asked by the Exit button or by the window's close box.
   void exitAnswers_data() {
+    QTest::addColumn<bool>("CloseBox");
     QTest::addColumn<QString>("Answer");
     QTest::addColumn<bool>("Ends");
     QTest::addColumn<bool>("Saves");
-    QTest::newRow("Yes") << "&Yes" << true << true;
-    QTest::newRow("Enter is Yes") << "<Return>" << true << true;
-    QTest::newRow("No") << "&No" << true << false;
-    QTest::newRow("Cancel") << "Cancel" << false << false;
-    QTest::newRow("Esc is Cancel") << "<Escape>" << false << false;
-    QTest::newRow("close box is Cancel") << "<Close>" << false << false;
+    QTest::newRow("Yes") << false << "&Yes" << true << true;
+    QTest::newRow("Enter is Yes") << false << "<Return>" << true << true;
+    QTest::newRow("No") << false << "&No" << true << false;
+    QTest::newRow("Cancel") << false << "Cancel" << false << false;
+    QTest::newRow("Esc is Cancel") << false << "<Escape>" << false << false;
+    QTest::newRow("close box is Cancel") << false << "<Close>" << false << false;
+    QTest::newRow("window closed, Yes") << true << "&Yes" << true << true;
+    QTest::newRow("window closed, No") << true << "&No" << true << false;
+    QTest::newRow("window closed, Cancel") << true << "Cancel" << false << false;
   }
   void exitAnswers() {
+    QFETCH(bool, CloseBox);
     QFETCH(QString, Answer);
     QFETCH(bool, Ends);
     QFETCH(bool, Saves);
@@ -398,9 +401,14 @@ class DrillWindowTest : public QObject {
     D.Type("abc");
     D.Key(Qt::Key_Left);
     TBoxAnswerer Answerer({Answer});
-    const int Result =
-        RunInEventLoop([&] { QTest::mouseClick(D.W->ExitButton(), Qt::LeftButton); });
+    const int Result = RunInEventLoop([&] {
+      if (CloseBox)
+        D.W->Form2.close();
+      else
+        QTest::mouseClick(D.W->ExitButton(), Qt::LeftButton);
+    });
     QCOMPARE(Answerer.Seen.size(), 1);
+    QCOMPARE(Answerer.Seen.front().Text, QStringLiteral("Exiting. Write your result?"));
     QCOMPARE(Result, Ends ? int(EndedProgram) : int(StillRunning));
     const std::string Saved = Asked == "cat" ? "\x06\x07" : "\x07\x06";
     QCOMPARE(D.Profile(), Saves ? Saved : std::string("\x07\x07"));
@@ -412,6 +420,96 @@ class DrillWindowTest : public QObject {
       QCOMPARE(D.W->AnswerBox()->cursorPosition(), 2);
       QVERIFY(!D.W->AnswerBox()->hasSelectedText());
     }
+  }
+
+  // At a logout the session manager lets the program settle its result first;
+  // the session's end then closes the window without another question.
+  void logoutSettlesTheResult_data() {
+    QTest::addColumn<bool>("MayAsk");
+    QTest::addColumn<bool>("Disguised");
+    QTest::addColumn<QString>("Answer");
+    QTest::addColumn<bool>("GoesOn");  // the logout, as the program answers it
+    QTest::addColumn<bool>("Saves");
+    QTest::newRow("asked, Yes") << true << false << "&Yes" << true << true;
+    QTest::newRow("asked, No") << true << false << "&No" << true << false;
+    QTest::newRow("asked, Cancel") << true << false << "Cancel" << false << false;
+    // Nobody to ask: the question's default answer, so that the drill is not lost.
+    QTest::newRow("not allowed to ask") << false << false << "" << true << true;
+    QTest::newRow("disguised") << true << true << "" << true << false;
+  }
+  void logoutSettlesTheResult() {
+    QFETCH(bool, MayAsk);
+    QFETCH(bool, Disguised);
+    QFETCH(QString, Answer);
+    QFETCH(bool, GoesOn);
+    QFETCH(bool, Saves);
+    TDrill D(TwoWords, "\x07\x07");
+    const QString Asked = D.W->Question()->text();
+    D.Type(AnswerTo(Asked));
+    D.Key(Qt::Key_Return);
+    if (Disguised) D.Type(" ");
+    TBoxAnswerer Answerer({Answer});
+    QCOMPARE(D.W->Form2.SettleBeforeLogout([&] { return MayAsk; }), GoesOn);
+    QCOMPARE(Answerer.Texts(),
+             Answer.isEmpty() ? QStringList() : QStringList{"Exiting. Write your result?"});
+    const std::string Saved = Asked == "cat" ? "\x06\x07" : "\x07\x06";
+    QCOMPARE(D.Profile(), Saves ? Saved : std::string("\x07\x07"));
+    if (!GoesOn) {  // the drill goes on, and the close box asks again
+      QCOMPARE(D.W->Form2.focusWidget(), D.W->AnswerBox());
+      QCOMPARE(RunInEventLoop([&] { D.W->Form2.close(); }), int(StillRunning));
+      QCOMPARE(Answerer.Seen.size(), 2);
+      return;
+    }
+    // The session manager's end of the program: Qt's quit, which closes the windows.
+    QCOMPARE(RunInEventLoop([] {
+               QEvent Quit(QEvent::Quit);
+               QCoreApplication::sendEvent(qApp, &Quit);
+             }),
+             int(EndedProgram));
+    QCOMPARE(Answerer.Seen.size(), Answer.isEmpty() ? 0 : 1);
+    QCOMPARE(D.Profile(), Saves ? Saved : std::string("\x07\x07"));
+  }
+
+  // Quit without a logout's question first (a session manager that only ends the
+  // program): the window asks as its close box does.
+  void quitAsks() {
+    TDrill D(TwoWords, "\x07\x07");
+    TBoxAnswerer Answerer({"Cancel"});
+    QCOMPARE(RunInEventLoop([] {
+               QEvent Quit(QEvent::Quit);
+               QCoreApplication::sendEvent(qApp, &Quit);
+             }),
+             int(StillRunning));
+    QCOMPARE(Answerer.Texts(), QStringList{"Exiting. Write your result?"});
+    QVERIFY(D.W->Form2.isVisible());
+  }
+
+  // Nobody to ask and the profile cannot be written: the logout is cancelled, so
+  // that the session manager knows, and the drill goes on.
+  void logoutCancelledWhenTheResultCannotBeWritten() {
+    TTempDir Dir;
+    std::filesystem::create_directory(Dir.Path() / "sub");
+    Dir.Write("words.txt", TwoWords);
+    Dir.Write("sub/vorn", "\x07\x07");
+    TWindows W;
+    QCOMPARE(W.Run(Dir.File("words.txt"), Dir.File("sub/vorn")).size(), 0);
+    std::filesystem::remove_all(Dir.Path() / "sub");
+    TBoxAnswerer Answerer;
+    QVERIFY(!W.Form2.SettleBeforeLogout([] { return false; }));
+    QCOMPARE(Answerer.Seen.size(), 0);
+    QVERIFY(W.Form2.isVisible());
+  }
+
+  // A result settled at a logout that did not happen is asked for again once the
+  // drill has changed it.
+  void drillKeyAfterALogoutAsksAgain() {
+    TDrill D(TwoWords, "\x07\x07");
+    TBoxAnswerer Answerer({"&No", "Cancel"});
+    QVERIFY(D.W->Form2.SettleBeforeLogout([] { return true; }));
+    D.Type(AnswerTo(D.W->Question()->text()));
+    D.Key(Qt::Key_Return);
+    QCOMPARE(RunInEventLoop([&] { D.W->Form2.close(); }), int(StillRunning));
+    QCOMPARE(Answerer.Seen.size(), 2);
   }
 
   // The profile's folder went away: the error box, and the drill goes on.
