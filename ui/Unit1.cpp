@@ -63,6 +63,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   setFont(WindowFont(FontHeight));
   move(Position);
   setFixedSize(ClientSize);
+  KeepFixedSize(this);
 
   Label1 = MakeControl<QLabel>(this, "Label1", Label1Place);
   Label2 = MakeControl<QLabel>(this, "Label2", Label2Place);

@@ -153,6 +153,7 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   setFont(WindowFont(WindowFontHeight));
   move(Position);
   setFixedSize(ClientSize);
+  KeepFixedSize(this);
 
   Label2 = MakeControl<QLabel>(this, "Label2", Label2Place);
   Label3 = MakeControl<QLabel>(this, "Label3", Label3Place);

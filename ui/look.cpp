@@ -5,6 +5,7 @@
 #include <qdrawutil.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -76,9 +77,31 @@ class TWindowStyle : public QProxyStyle {
   mutable std::optional<QPixmap> Frame;
 };
 
+class TFixedSizeKeeper : public QObject {
+  static constexpr Qt::WindowStates Larger{Qt::WindowMaximized | Qt::WindowFullScreen};
+
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::WindowStateChange) {
+      auto* Window = static_cast<QWidget*>(Watched);
+      // Once the change is complete: within it, the platform window still holds the old state.
+      if (Window->windowState() & Larger)
+        QMetaObject::invokeMethod(
+            Window, [Window] { Window->setWindowState(Window->windowState() & ~Larger); },
+            Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 QStyle* MakeWindowStyle() { return new TWindowStyle; }
+
+void KeepFixedSize(QWidget* Window) { Window->installEventFilter(new TFixedSizeKeeper(Window)); }
 
 QPalette LightPalette() {
   const QColor Face(239, 239, 239);

@@ -24,6 +24,12 @@ class QWidget;
 constexpr Qt::WindowFlags StripWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
+// The windows keep their fixed size: a request to maximise them or fill the
+// screen is turned back. Where the desktop honours the size hints (min = max) it
+// offers neither; Qt's own title bars on Wayland draw a maximise button whatever
+// the hints, and this makes it do nothing.
+void KeepFixedSize(QWidget* Window);
+
 // The families the windows ask for, best first: every caption fits its control in
 // Liberation Sans; Arimo and Arial share its metrics. Without them, the system's
 // sans serif.

@@ -4,7 +4,8 @@
 # The program under a real window manager (openbox) on its own X server, driven
 # by real key presses, as a user meets it on an X11 desktop:
 # - the setup window gets the keyboard without a click, is listed by the window
-#   manager as an ordinary fixed-size window of class "wordstrip";
+#   manager as an ordinary fixed-size window of class "wordstrip" that offers no
+#   maximise;
 # - Enter runs the drill; the box about the new profile belongs to the setup
 #   window and sits in the middle of the screen;
 # - the drill window is listed and has the keyboard;
@@ -62,6 +63,13 @@ check_ordinary() {
   min=$(echo "$hints" | sed -n 's/.*minimum size: //p')
   max=$(echo "$hints" | sed -n 's/.*maximum size: //p')
   [ -n "$min" ] && [ "$min" = "$max" ] || fail "$2 can be resized: $hints"
+  # No maximise: neither among the actions the window manager offers nor among the
+  # functions the window asks for (Motif's MWM_FUNC_MAXIMIZE, 16).
+  local actions functions
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  case $actions in *MAXIMIZE* | *RESIZE*) fail "$2 may be maximised or resized: $actions" ;; esac
+  functions=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.* = [^,]*, \([^,]*\),.*/\1/p')
+  [ -n "$functions" ] && [ $((functions & 16)) -eq 0 ] || fail "$2 asks for maximise: functions $functions"
 }
 
 openbox >"$work/openbox.log" 2>&1 &

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 
 #include "core/common.h"
@@ -45,6 +46,28 @@ class SetupWindowTest : public QObject {
     QCOMPARE(W.Form1.font().pixelSize(), 11);
     QCOMPARE(W.Form1.font().families(), (QStringList{"Liberation Sans", "Arimo", "Arial"}));
     QVERIFY(!W.Form2.isVisible());  // the drill window waits, hidden
+  }
+
+  // Maximising or filling the screen, as a title bar's button or the window
+  // manager asks it, leaves both windows as they are.
+  void windowsKeepTheirSize_data() {
+    QTest::addColumn<QString>("Window");
+    QTest::addColumn<int>("Requested");
+    QTest::newRow("setup maximised") << "Form1" << int(Qt::WindowMaximized);
+    QTest::newRow("setup full screen") << "Form1" << int(Qt::WindowFullScreen);
+    QTest::newRow("drill maximised") << "Form2" << int(Qt::WindowMaximized);
+  }
+  void windowsKeepTheirSize() {
+    QFETCH(QString, Window);
+    QFETCH(int, Requested);
+    TWindows W;
+    QWidget* Form = Window == QLatin1String("Form1") ? static_cast<QWidget*>(&W.Form1) : &W.Form2;
+    Form->show();
+    const QRect Before = Form->geometry();
+    Form->windowHandle()->setWindowStates(Qt::WindowStates(Requested));
+    QTRY_COMPARE(Form->windowHandle()->windowStates(), Qt::WindowNoState);
+    QCOMPARE(Form->windowState(), Qt::WindowNoState);
+    QCOMPARE(Form->geometry(), Before);
   }
 
   // The windows are built in their own font, and the application's comes back:
