@@ -4,8 +4,8 @@
 # The program under a real window manager (openbox) on its own X server, driven
 # by real key presses, as a user meets it on an X11 desktop:
 # - the setup window gets the keyboard without a click, is listed by the window
-#   manager as an ordinary fixed-size window of class "wordstrip" that offers no
-#   maximise;
+#   manager as an ordinary fixed-size window of class "wordstrip" with the
+#   program's icon, and offers no maximise;
 # - Enter runs the drill; the box about the new profile belongs to the setup
 #   window and sits in the middle of the screen;
 # - the drill window is listed and has the keyboard;
@@ -70,6 +70,10 @@ check_ordinary() {
   case $actions in *MAXIMIZE* | *RESIZE*) fail "$2 may be maximised or resized: $actions" ;; esac
   functions=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.* = [^,]*, \([^,]*\),.*/\1/p')
   [ -n "$functions" ] && [ $((functions & 16)) -eq 0 ] || fail "$2 asks for maximise: functions $functions"
+  # The program's own icon in the sizes it carries, for panels that read it from the window.
+  local icons
+  icons=$(xprop -id "$1" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*):.*/\1/p' | sort -n | tr '\n' ' ')
+  [ "$icons" = "16 24 32 48 64 " ] || fail "$2 has the icons '$icons', not wordstrip's 16 to 64"
 }
 
 openbox >"$work/openbox.log" 2>&1 &

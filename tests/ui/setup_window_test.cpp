@@ -70,6 +70,21 @@ class SetupWindowTest : public QObject {
     QCOMPARE(Form->geometry(), Before);
   }
 
+  // The windows carry the installed icon's pictures, the same files, whether or
+  // not the program is installed.
+  void windowIconIsTheInstalledOne() {
+    TWindows W;
+    const QIcon Icon = W.Form1.windowIcon();
+    QCOMPARE(Icon.cacheKey(), W.Form2.windowIcon().cacheKey());
+    for (const int Size : {16, 24, 32, 48, 64}) {
+      const QImage Installed(
+          QStringLiteral(WORDSTRIP_SOURCE_DIR "/packaging/icons/wordstrip-%1.png").arg(Size));
+      QVERIFY(!Installed.isNull());
+      QCOMPARE(Icon.pixmap(Size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+               Installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+  }
+
   // The windows are built in their own font, and the application's comes back:
   // message boxes keep the default font.
   void applicationFontComesBack() {
