@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <string>
 
 #include "core/common.h"
@@ -61,7 +62,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   const TBuildFont Building(WindowFont(FontHeight));
   setWindowTitle(QStringLiteral(" "));
   setFont(WindowFont(FontHeight));
-  move(Position);
+  move(PlaceAtStart(Position, ClientSize));
   setFixedSize(ClientSize);
   KeepFixedSize(this);
 
@@ -132,9 +133,9 @@ void TForm1::Button1Click() {
       return;
     }
     if (!DrillWindow->StartDrill()) return;  // nothing left to learn: the program is ending
+    const QScreen* Monitor = MonitorOf(this);
     hide();
-    DrillWindow->show();
-    DrillWindow->activateWindow();
+    DrillWindow->ShowOn(Monitor);
   });
 }
 

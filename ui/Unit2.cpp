@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QStyle>
 #include <QValidator>
@@ -191,6 +192,12 @@ bool TForm2::StartDrill() {
   if (!::StartDrill(View)) return false;
   ShowView();
   return true;
+}
+
+void TForm2::ShowOn(const QScreen* Monitor) {
+  move(PlaceOnMonitor(Position, size(), Monitor->geometry()));
+  show();
+  activateWindow();
 }
 
 void TForm2::SetCompactView() {

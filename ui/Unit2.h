@@ -30,6 +30,7 @@ class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScreen;
 
 class TForm2 : public QWidget {
   Q_OBJECT
@@ -42,6 +43,8 @@ class TForm2 : public QWidget {
   // The run command's first card; false when nothing is left to learn and the
   // program is ending instead.
   [[nodiscard]] bool StartDrill();
+  // The run command: shows the window on the setup window's monitor, with the keyboard.
+  void ShowOn(const QScreen* Monitor);
   // The setup window's "#" command: narrower, lower, gray and smaller text, once.
   void SetCompactView();
 

@@ -180,8 +180,31 @@ void SetColor(QWidget* Widget, QPalette::ColorRole Role, TColor Color) {
 }
 
 void CentreOnScreen(QWidget* Window) {
+  const QWidget* Owner = Window->parentWidget();
+  const QScreen* Monitor = Owner != nullptr ? MonitorOf(Owner->window()) : Window->screen();
   const QRect Frame = Window->frameGeometry();
-  Window->move(Window->screen()->availableGeometry().center() - (Frame.center() - Frame.topLeft()));
+  Window->move(Monitor->availableGeometry().center() - (Frame.center() - Frame.topLeft()));
+}
+
+QPoint PlaceOnMonitor(const QPoint& Position, const QSize& Size, const QRect& Home,
+                      const QList<QRect>& Others) {
+  const QPoint Middle = QRect(Position, Size).center();
+  if (Home.contains(Middle) || std::any_of(Others.begin(), Others.end(), [&](const QRect& Monitor) {
+        return Monitor.contains(Middle);
+      }))
+    return Position;
+  return Home.topLeft() + Position;
+}
+
+QPoint PlaceAtStart(const QPoint& Position, const QSize& Size) {
+  QList<QRect> Monitors;
+  for (const QScreen* Monitor : QGuiApplication::screens()) Monitors << Monitor->geometry();
+  return PlaceOnMonitor(Position, Size, QGuiApplication::primaryScreen()->geometry(), Monitors);
+}
+
+QScreen* MonitorOf(const QWidget* Window) {
+  QScreen* Monitor = QGuiApplication::screenAt(Window->frameGeometry().center());
+  return Monitor != nullptr ? Monitor : Window->screen();
 }
 
 void SetLabelText(QLabel* Label, const QString& Text) {

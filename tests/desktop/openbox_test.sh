@@ -10,7 +10,8 @@
 #   window and sits in the middle of the screen;
 # - the drill window is listed and has the keyboard;
 # - Exit, then Cancel, gives the keyboard back to the answer box (Space then opens
-#   the disguise instead of pressing Exit again);
+#   the disguise instead of pressing Exit again); the window manager's Close
+#   (Alt+F4) asks the same question;
 # - in the Russian layout, Shift+7 on the Exit button closes the disguise;
 # - Esc ends the program.
 # Usage: openbox_test.sh PROGRAM WORK_DIR (run under xvfb-run)
@@ -118,6 +119,15 @@ wait_for '[ "$(focused)" = "$confirm" ]' || fail "the question did not get the k
 xdotool key Escape # Cancel
 wait_for '! client Confirm >/dev/null && [ "$(focused)" = "$drill" ]' ||
   fail "the drill window did not get the keyboard back after Cancel"
+# The window manager's Close (Alt+F4) asks the same question; Cancel keeps the drill.
+xdotool key alt+F4
+wait_for 'confirm=$(client Confirm)' || fail "Alt+F4 closed the drill window without asking"
+wait_for '[ "$(focused)" = "$confirm" ]' || fail "the question did not get the keyboard"
+xdotool key Escape # Cancel
+wait_for '! client Confirm >/dev/null && [ "$(focused)" = "$drill" ]' ||
+  fail "the drill window did not get the keyboard back after Cancel"
+kill -0 "$app" || fail "Cancel after Alt+F4 ended the program"
+echo "Alt+F4 asked; Cancel went on with the drill"
 xdotool key space # the disguise, if the answer box has the focus again
 sleep 0.5
 client Confirm >/dev/null && fail "after Cancel the keys went to the Exit button, not the answer box"

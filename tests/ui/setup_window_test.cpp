@@ -18,6 +18,7 @@
 #include "tests/support/support.h"
 #include "tests/ui/uitest.h"
 #include "ui/host.h"
+#include "ui/look.h"
 
 namespace {
 
@@ -83,6 +84,36 @@ class SetupWindowTest : public QObject {
       QCOMPARE(Icon.pixmap(Size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                Installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
+  }
+
+  // A window keeps its place where a monitor shows it, and otherwise takes the
+  // same offset on its home monitor (the setup window's, or the primary one).
+  void placementOnMonitors_data() {
+    QTest::addColumn<QRect>("Home");
+    QTest::addColumn<QList<QRect>>("Others");
+    QTest::addColumn<QPoint>("Place");
+    const QRect Laptop(0, 312, 1366, 768);
+    const QRect Big(1366, 0, 1920, 1080);
+    const QRect Left(0, 0, 1920, 1080);
+    const QRect Right(1920, 0, 1920, 1080);
+    QTest::newRow("one monitor") << QRect(0, 0, 1024, 768) << QList<QRect>() << QPoint(255, 203);
+    QTest::newRow("on no monitor: the primary one")
+        << Laptop << QList<QRect>{Laptop, Big} << QPoint(255, 515);
+    QTest::newRow("on another monitor than the primary")
+        << Right << QList<QRect>{Left, Right} << QPoint(255, 203);
+    QTest::newRow("drill window: on the home monitor")
+        << Left << QList<QRect>() << QPoint(255, 203);
+    QTest::newRow("drill window: the setup window moved right")
+        << Right << QList<QRect>() << QPoint(2175, 203);
+    const QRect Lower(0, 250, 1366, 768);  // the window's lower third on it
+    QTest::newRow("middle on no monitor, a corner on one")
+        << Lower << QList<QRect>{Lower, Big} << QPoint(255, 453);
+  }
+  void placementOnMonitors() {
+    QFETCH(QRect, Home);
+    QFETCH(QList<QRect>, Others);
+    QFETCH(QPoint, Place);
+    QCOMPARE(PlaceOnMonitor(QPoint(255, 203), QSize(289, 94), Home, Others), Place);
   }
 
   // The windows are built in their own font, and the application's comes back:
