@@ -38,11 +38,12 @@ client() {
   done
   return 1
 }
-# Fails unless window $1 (called $2) lies wholly on monitor $3 ("WxH+X+Y").
+# Fails unless window $1 (called $2) comes to lie wholly on monitor $3 ("WxH+X+Y").
 check_on() {
-  local place
-  place=$(geometry_of "$1")
-  lies_on "$place" "$3" || fail "$2 at $place is not on the monitor $3"
+  local window=$1 monitor=$3 place
+  [ -n "$window" ] || fail "no $2"
+  wait_for 'place=$(geometry_of "$window") && lies_on "$place" "$monitor"' ||
+    fail "$2 at $place is not on the monitor $3"
   echo "$2 at $place, on the monitor $3"
 }
 # Starts the program in a fresh folder; sets $app and $setup.
@@ -61,11 +62,9 @@ run_on() {
   local box drill
   xdotool windowactivate --sync "$setup" key Return
   wait_for 'box=$(client wordstrip)' || fail "\"run\" showed no box"
-  sleep 0.3 # placed in its showEvent, then mapped
   check_on "$box" "the box" "$1"
   xdotool windowactivate --sync "$box" key Return
   wait_for 'drill=$(client " " "$setup")' || fail "the window manager lists no drill window"
-  sleep 0.3
   check_on "$drill" "the drill window" "$1"
   kill "$app"
   wait "$app" 2>/dev/null || true
@@ -79,7 +78,6 @@ wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 
 echo "a laptop panel bottom-aligned left of a larger monitor:"
 start
-sleep 0.3
 check_on "$setup" "the setup window" "1366x768+0+312"
 run_on "1366x768+0+312"
 
@@ -87,7 +85,6 @@ echo "two monitors side by side, the setup window moved to the right one:"
 set_monitors "left 1920x1080+0+0" "right 1920x1080+1920+0"
 openbox --reconfigure
 start
-sleep 0.3
 check_on "$setup" "the setup window" "1920x1080+0+0"
 xdotool windowmove --sync "$setup" 2300 400
 check_on "$setup" "the setup window" "1920x1080+1920+0"

@@ -43,12 +43,12 @@ press() {
 # so that no automatic monitor covering the whole screen stays. The server must
 # run with -noreset, or the monitors vanish whenever no client is connected.
 set_monitors() {
-  local name spec size place first=1
+  local name monitor size place first=1
   for name in $(xrandr --listmonitors | sed -n 's/^ *[0-9]*: [+*]*\([^ ]*\) .*/\1/p'); do
     xrandr --delmonitor "$name" 2>/dev/null || true # the automatic one cannot be deleted
   done
-  for spec in "$@"; do
-    name=${spec%% *} place=${spec#* }
+  for monitor in "$@"; do
+    name=${monitor%% *} place=${monitor#* }
     size=${place%%+*} place=${place#"$size"}
     # Any physical size will do; xrandr wants one.
     if [ $first -eq 1 ]; then
