@@ -16,17 +16,6 @@ mkdir -p "$work"
 
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- program output"
-  cat "$work/run.log" 2>/dev/null || true
-  exit 1
-}
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-
 . "$(dirname "$0")/../lib/x11.sh"
 # The program's client window that the window manager lists under the name $1, other than $2.
 client() {

@@ -23,17 +23,6 @@ printf 'cat_kot\r\ndog_pyos\r\n' >"$work/words.txt"
 
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- program output"
-  cat "$work/run.log" 2>/dev/null || true
-  exit 1
-}
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-
 . "$(dirname "$0")/../lib/x11.sh"
 root_window_list() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true; }
 active() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n 1; }

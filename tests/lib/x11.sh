@@ -3,6 +3,19 @@
 # Shell helpers shared by the tests that drive the real program on a display.
 # Sourced, not run.
 
+# The end of a desktop test: fail shows what the program said ($work/run.log);
+# skip says why this machine cannot run the test (CTest's skip code, 77).
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output"
+  cat "$work/run.log" 2>/dev/null || true
+  exit 1
+}
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
 # Waits up to 10 seconds for the shell condition $1.
 wait_for() {
   local deadline=$((SECONDS + 10))

@@ -266,34 +266,22 @@ class DrillWindowTest : public QObject {
     QTest::addColumn<QString>("Field");
     QTest::addColumn<QString>("Widget");
     QTest::addColumn<QString>("Shown");
-    QTest::newRow("QuestionLine") << "QuestionLine"
-                                  << "Label1"
-                                  << "text:question";
-    QTest::newRow("FeedbackLine") << "FeedbackLine"
-                                  << "Label2"
-                                  << "text:feedback";
-    QTest::newRow("Marker") << "Marker"
-                            << "Label3"
-                            << "text:[+]";
-    // Shown as set: only what the user types is lower-cased.
-    QTest::newRow("AnswerBox") << "AnswerBox"
-                               << "Edit1"
-                               << "text:WP  04:7.35";
-    QTest::newRow("QuestionColor") << "QuestionColor"
-                                   << "Label1"
-                                   << "color:" + Red;
-    QTest::newRow("FeedbackColor") << "FeedbackColor"
-                                   << "Label2"
-                                   << "color:" + Green;
-    QTest::newRow("MarkerColor") << "MarkerColor"
-                                 << "Label3"
-                                 << "color:" + Gray;
-    QTest::newRow("AnswerColor") << "AnswerColor"
-                                 << "Edit1"
-                                 << "color:" + Silver;
-    QTest::newRow("AnswerBoxEnabled") << "AnswerBoxEnabled"
-                                      << "Edit1"
-                                      << "enabled:false";
+    const struct {
+      const char* Field;
+      const char* Widget;
+      QString Shown;
+    } Rows[] = {
+        {"QuestionLine", "Label1", "text:question"},
+        {"FeedbackLine", "Label2", "text:feedback"},
+        {"Marker", "Label3", "text:[+]"},
+        {"AnswerBox", "Edit1", "text:WP  04:7.35"},  // as set: only typing is lower-cased
+        {"QuestionColor", "Label1", "color:" + Red},
+        {"FeedbackColor", "Label2", "color:" + Green},
+        {"MarkerColor", "Label3", "color:" + Gray},
+        {"AnswerColor", "Edit1", "color:" + Silver},
+        {"AnswerBoxEnabled", "Edit1", "enabled:false"},
+    };
+    for (const auto& Row : Rows) QTest::newRow(Row.Field) << Row.Field << Row.Widget << Row.Shown;
   }
   void viewFieldReachesItsWidget() {
     QFETCH(QString, Field);
