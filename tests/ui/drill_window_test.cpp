@@ -58,6 +58,30 @@ QString AnswerTo(const QString& Question) {
   return Question == QLatin1String("cat") ? QStringLiteral("kot") : QStringLiteral("pyos");
 }
 
+// Answers the card of TwoWords right; returns its question.
+QString AnswerRight(TDrill& D) {
+  const QString Asked = D.W->Question()->text();
+  D.Type(AnswerTo(Asked));
+  D.Key(Qt::Key_Return);
+  return Asked;
+}
+// The profile of TwoWords, once saved after that right answer.
+std::string SavedAfter(const QString& Asked) { return Asked == "cat" ? "\x06\x07" : "\x07\x06"; }
+
+// A run of TwoWords whose profile's folder went away after the start: saving fails.
+struct TLostProfileFolder {
+  TTempDir Dir;
+  TWindows W;
+  TLostProfileFolder() {
+    std::filesystem::create_directory(Dir.Path() / "sub");
+    Dir.Write("words.txt", TwoWords);
+    Dir.Write("sub/vorn", "\x07\x07");
+    Boxes = W.Run(Dir.File("words.txt"), Dir.File("sub/vorn")).size();
+    std::filesystem::remove_all(Dir.Path() / "sub");
+  }
+  qsizetype Boxes = 0;
+};
+
 // The command a key reached, told by the mark each leaves on this fixture: a
 // wrong answer in the box, nothing learned yet, the Exit question cancelled.
 QString CommandReached(TDrill& D, const QString& Key, const std::function<void()>& Press) {
@@ -382,9 +406,7 @@ class DrillWindowTest : public QObject {
     QFETCH(bool, Ends);
     QFETCH(bool, Saves);
     TDrill D(TwoWords, "\x07\x07");
-    const QString Asked = D.W->Question()->text();
-    D.Type(AnswerTo(Asked));
-    D.Key(Qt::Key_Return);
+    const QString Asked = AnswerRight(D);
     const QString Next = D.W->Question()->text();
     D.Type("abc");
     D.Key(Qt::Key_Left);
@@ -398,7 +420,7 @@ class DrillWindowTest : public QObject {
     QCOMPARE(Answerer.Seen.size(), 1);
     QCOMPARE(Answerer.Seen.front().Text, QStringLiteral("Exiting. Write your result?"));
     QCOMPARE(Result, Ends ? int(EndedProgram) : int(StillRunning));
-    const std::string Saved = Asked == "cat" ? "\x06\x07" : "\x07\x06";
+    const std::string Saved = SavedAfter(Asked);
     QCOMPARE(D.Profile(), Saves ? Saved : std::string("\x07\x07"));
     QCOMPARE(D.W->Form2.isVisible(), !Ends);
     if (!Ends) {  // the drill goes on where it stood, typing into the answer box
@@ -432,15 +454,13 @@ class DrillWindowTest : public QObject {
     QFETCH(bool, GoesOn);
     QFETCH(bool, Saves);
     TDrill D(TwoWords, "\x07\x07");
-    const QString Asked = D.W->Question()->text();
-    D.Type(AnswerTo(Asked));
-    D.Key(Qt::Key_Return);
+    const QString Asked = AnswerRight(D);
     if (Disguised) D.Type(" ");
     TBoxAnswerer Answerer({Answer});
     QCOMPARE(D.W->Form2.SettleBeforeLogout([&] { return MayAsk; }), GoesOn);
     QCOMPARE(Answerer.Texts(),
              Answer.isEmpty() ? QStringList() : QStringList{"Exiting. Write your result?"});
-    const std::string Saved = Asked == "cat" ? "\x06\x07" : "\x07\x06";
+    const std::string Saved = SavedAfter(Asked);
     QCOMPARE(D.Profile(), Saves ? Saved : std::string("\x07\x07"));
     if (!GoesOn) {  // the drill goes on, and the close box asks again
       QCOMPARE(D.W->Form2.focusWidget(), D.W->AnswerBox());
@@ -475,17 +495,12 @@ class DrillWindowTest : public QObject {
   // Nobody to ask and the profile cannot be written: the logout is cancelled, so
   // that the session manager knows, and the drill goes on.
   void logoutCancelledWhenTheResultCannotBeWritten() {
-    TTempDir Dir;
-    std::filesystem::create_directory(Dir.Path() / "sub");
-    Dir.Write("words.txt", TwoWords);
-    Dir.Write("sub/vorn", "\x07\x07");
-    TWindows W;
-    QCOMPARE(W.Run(Dir.File("words.txt"), Dir.File("sub/vorn")).size(), 0);
-    std::filesystem::remove_all(Dir.Path() / "sub");
+    TLostProfileFolder Run;
+    QCOMPARE(Run.Boxes, 0);
     TBoxAnswerer Answerer;
-    QVERIFY(!W.Form2.SettleBeforeLogout([] { return false; }));
+    QVERIFY(!Run.W.Form2.SettleBeforeLogout([] { return false; }));
     QCOMPARE(Answerer.Seen.size(), 0);
-    QVERIFY(W.Form2.isVisible());
+    QVERIFY(Run.W.Form2.isVisible());
   }
 
   // A result settled at a logout that did not happen is asked for again once the
@@ -494,21 +509,16 @@ class DrillWindowTest : public QObject {
     TDrill D(TwoWords, "\x07\x07");
     TBoxAnswerer Answerer({"&No", "Cancel"});
     QVERIFY(D.W->Form2.SettleBeforeLogout([] { return true; }));
-    D.Type(AnswerTo(D.W->Question()->text()));
-    D.Key(Qt::Key_Return);
+    AnswerRight(D);
     QCOMPARE(RunInEventLoop([&] { D.W->Form2.close(); }), int(StillRunning));
     QCOMPARE(Answerer.Seen.size(), 2);
   }
 
   // The profile's folder went away: the error box, and the drill goes on.
   void failedSaveKeepsTheDrill() {
-    TTempDir Dir;
-    std::filesystem::create_directory(Dir.Path() / "sub");
-    Dir.Write("words.txt", TwoWords);
-    Dir.Write("sub/vorn", "\x07\x07");
-    TWindows W;
-    QCOMPARE(W.Run(Dir.File("words.txt"), Dir.File("sub/vorn")).size(), 0);
-    std::filesystem::remove_all(Dir.Path() / "sub");
+    TLostProfileFolder Run;
+    QCOMPARE(Run.Boxes, 0);
+    TWindows& W = Run.W;
     TBoxAnswerer Answerer({"&Yes", "OK", "&No"});
     QCOMPARE(RunInEventLoop([&] { QTest::mouseClick(W.ExitButton(), Qt::LeftButton); }),
              int(StillRunning));
