@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <string>
 
 #include "core/codepage.h"
@@ -61,8 +62,9 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   const TBuildFont Building(WindowFont(FontHeight));
   setWindowTitle(QStringLiteral(" "));
   setFont(WindowFont(FontHeight));
-  move(Position);
+  move(PlaceAtStart(Position, ClientSize));
   setFixedSize(ClientSize);
+  KeepFixedSize(this);
 
   Label1 = MakeControl<QLabel>(this, "Label1", Label1Place);
   Label2 = MakeControl<QLabel>(this, "Label2", Label2Place);
@@ -131,9 +133,9 @@ void TForm1::Button1Click() {
       return;
     }
     if (!DrillWindow->StartDrill()) return;  // nothing left to learn: the program is ending
+    const QScreen* Monitor = MonitorOf(this);
     hide();
-    DrillWindow->show();
-    DrillWindow->activateWindow();
+    DrillWindow->ShowOn(Monitor);
   });
 }
 

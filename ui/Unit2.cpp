@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit2.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
@@ -11,12 +12,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSessionManager>
 #include <QStyle>
 #include <QValidator>
 #include <string>
 #include <type_traits>
 
 #include "core/common.h"
+#include "core/fileio.h"
 #include "core/profile.h"
 #include "ui/host.h"
 #include "ui/keys.h"
@@ -150,6 +154,7 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   setFont(WindowFont(WindowFontHeight));
   move(Position);
   setFixedSize(ClientSize);
+  KeepFixedSize(this);
 
   Label2 = MakeControl<QLabel>(this, "Label2", Label2Place);
   Label3 = MakeControl<QLabel>(this, "Label3", Label3Place);
@@ -170,6 +175,14 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   BitBtn1->installEventFilter(this);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
+  // A logout: the session manager lets the program write unsaved work first.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& Manager) {
+    bool Asked = false;
+    const bool GoOn = SettleBeforeLogout([&] { return Asked = Manager.allowsInteraction(); });
+    if (Asked) Manager.release();
+    if (!GoOn) Manager.cancel();
+  });
+
   setTabOrder(Edit1, BitBtn1);
   Edit1->setFocus();
   ShowColors();  // the texts wait for the first card; the empty lines keep their 4 pixels
@@ -179,6 +192,12 @@ bool TForm2::StartDrill() {
   if (!::StartDrill(View)) return false;
   ShowView();
   return true;
+}
+
+void TForm2::ShowOn(const QScreen* Monitor) {
+  move(PlaceOnMonitor(Position, size(), Monitor->geometry()));
+  show();
+  activateWindow();
 }
 
 void TForm2::SetCompactView() {
@@ -233,6 +252,7 @@ void TForm2::SetAnswerBox(const std::string& Bytes) {
 // told the program to end: nothing more is shown.
 template <typename TCommand>
 void TForm2::RunDrillCommand(TCommand Command) {
+  ResultSettled = false;  // the result may change: a later exit asks again
   RunCommand([&] {
     View.AnswerBox = EncodeToCodePage(Edit1->text().toStdString(), CodePage);
     if constexpr (std::is_same_v<std::invoke_result_t<TCommand, TDrillView&>, bool>) {
@@ -272,25 +292,51 @@ void TForm2::Edit1KeyPress(QChar& Key) {
 }
 
 void TForm2::BitBtn1Click() {
-  RunCommand([this] {
-    if (State.DisguiseOn) {
-      ::EndProgram();  // the decoy must vanish at once: no question, nothing saved
-      return;
-    }
+  // Under the disguise the decoy must vanish at once: no question, nothing saved.
+  if (State.DisguiseOn || AskToSaveResult()) ::EndProgram();
+}
+
+// "Exiting. Write your result?": Yes writes the profile, No writes nothing; both
+// settle the result. Cancel, or a save that failed with its error box, leaves the
+// drill going on.
+bool TForm2::AskToSaveResult() {
+  bool Settled = false;
+  RunCommand([&] {
     switch (AskToSave(this)) {
       case TSaveAnswer::Yes:
         SaveProfile(true);
-        ::EndProgram();
+        Settled = true;
         break;
       case TSaveAnswer::No:
         SaveProfile(false);
-        ::EndProgram();
+        Settled = true;
         break;
       case TSaveAnswer::Cancel:
         Edit1->setFocus();  // typing goes on where it stopped, and Esc quits again
         break;
     }
   });
+  return Settled;
+}
+
+bool TForm2::SettleBeforeLogout(const std::function<bool()>& MayAsk) {
+  // Nothing to save before the run or under the disguise, which the Exit button
+  // also ends unsaved; a result settled once is not asked for again.
+  if (!isVisible() || State.DisguiseOn || ResultSettled) return true;
+  if (MayAsk()) {
+    ResultSettled = AskToSaveResult();
+    return ResultSettled;
+  }
+  // The session ends without the user: the question's default answer, Yes, so
+  // that the drill's progress is not lost. A failed write cancels the logout,
+  // which at least tells the session manager that something was not saved.
+  try {
+    SaveProfile(true);
+    ResultSettled = true;
+  } catch (const EFileError& Error) {
+    qWarning("wordstrip: the result was not written at logout: %s.", Error.what());
+  }
+  return ResultSettled;
 }
 
 void TForm2::BitBtn1KeyPress(QChar& Key) {
@@ -327,8 +373,13 @@ bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
   return QWidget::eventFilter(Watched, Event);
 }
 
-// Closing the strip by its frame quits like Esc: at once and without saving.
+// The frame's close box, Alt+F4, a taskbar's Close and the end of a session ask
+// as the Exit button does.
 void TForm2::closeEvent(QCloseEvent* Event) {
-  Event->accept();
-  ::EndProgram();
+  if (ResultSettled || State.DisguiseOn || AskToSaveResult()) {
+    Event->accept();
+    ::EndProgram();
+  } else {
+    Event->ignore();
+  }
 }

@@ -17,6 +17,7 @@
 // the compact layout, and its run command shows it with the first card.
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,7 @@ class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScreen;
 
 class TForm2 : public QWidget {
   Q_OBJECT
@@ -41,6 +43,8 @@ class TForm2 : public QWidget {
   // The run command's first card; false when nothing is left to learn and the
   // program is ending instead.
   [[nodiscard]] bool StartDrill();
+  // The run command: shows the window on the setup window's monitor, with the keyboard.
+  void ShowOn(const QScreen* Monitor);
   // The setup window's "#" command: narrower, lower, gray and smaller text, once.
   void SetCompactView();
 
@@ -49,13 +53,21 @@ class TForm2 : public QWidget {
   void BitBtn1Click();
   void BitBtn1KeyPress(QChar& Key);
 
+  // The session is ending (a logout): settles the result as the Exit question
+  // does, asking only if MayAsk() allows it. False when the logout should be
+  // cancelled: the user chose Cancel, or the result could not be written.
+  bool SettleBeforeLogout(const std::function<bool()>& MayAsk);
+
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
 
  private:
+  friend class DrillWindowTest;  // sets views and checks how they are shown
+
   template <typename TCommand>
   void RunDrillCommand(TCommand Command);
+  bool AskToSaveResult();
   void OpenDisguise();
   void CloseDisguise();
   void ShowView();
@@ -73,6 +85,10 @@ class TForm2 : public QWidget {
   // Which layout the widgets have; none yet while the lines wait in the window font.
   std::optional<bool> CompactShown;
   TCodePage CodePage = TCodePage::Utf8;
+
+  // Written or dropped by the Exit question at a logout: the close that ends the
+  // session does not ask again.
+  bool ResultSettled = false;
 
   // The question and feedback lines as they were when the disguise opened.
   TSavedCaptions SavedCaptions;
