@@ -18,6 +18,7 @@
 
 #include "core/common.h"
 #include "core/profile.h"
+#include "ui/announce.h"
 #include "ui/host.h"
 #include "ui/keys.h"
 #include "ui/look.h"
@@ -156,6 +157,7 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   Edit1 = MakeControl<QLineEdit>(this, "Edit1", Edit1Place);
   Label1 = MakeControl<QLabel>(this, "Label1", Label1Place);
   BitBtn1 = MakeControl<QPushButton>(this, "BitBtn1", BitBtn1Place);
+  Speech = new TAnnouncer(this);
 
   for (QLabel* Label : {Label1, Label2, Label3}) Label->setTextFormat(Qt::PlainText);
   Label3->setText(QStringLiteral("   "));
@@ -164,12 +166,17 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   Edit1->setValidator(new TLowerCaseValidator(Edit1));
   SetColor(Edit1, QPalette::Base, TColor::Silver);
   Edit1->installEventFilter(this);
+  Edit1->setAccessibleName(QStringLiteral("answer"));
+  Edit1->setAccessibleDescription(
+      QStringLiteral("Type the translation, then Enter. 1 shows the answer, 2 the note, 0 marks "
+                     "the word as learned, Esc quits."));
 
   BitBtn1->setText(QStringLiteral("Exit"));
   BitBtn1->setAutoDefault(true);  // Enter presses it while it has the focus
   BitBtn1->installEventFilter(this);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
+  setAccessibleName(ApplicationTitle());
   setTabOrder(Edit1, BitBtn1);
   Edit1->setFocus();
   ShowColors();  // the texts wait for the first card; the empty lines keep their 4 pixels
@@ -178,6 +185,7 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
 bool TForm2::StartDrill() {
   if (!::StartDrill(View)) return false;
   ShowView();
+  QuestionPending = true;
   return true;
 }
 
@@ -229,10 +237,21 @@ void TForm2::SetAnswerBox(const std::string& Bytes) {
   Edit1->setValidator(LowerCase);
 }
 
+QString TForm2::Line(const std::string& Bytes) const { return FromBytes(Bytes, CodePage); }
+
+// Empty parts are left out: "2" on a card without a note says nothing.
+void TForm2::Announce(const std::string& Text, const std::string& More) {
+  if (Text.empty())
+    Speech->Announce(Line(More));
+  else
+    Speech->Announce(Line(Text), Line(More));
+}
+
 // The command sees the answer box as typed. A command that ended the work has
-// told the program to end: nothing more is shown.
+// told the program to end: nothing more is shown, and the answer is false.
 template <typename TCommand>
-void TForm2::RunDrillCommand(TCommand Command) {
+bool TForm2::RunDrillCommand(TCommand Command) {
+  bool Shown = false;
   RunCommand([&] {
     View.AnswerBox = EncodeToCodePage(Edit1->text().toStdString(), CodePage);
     if constexpr (std::is_same_v<std::invoke_result_t<TCommand, TDrillView&>, bool>) {
@@ -241,14 +260,19 @@ void TForm2::RunDrillCommand(TCommand Command) {
       Command(View);
     }
     ShowView();
+    Shown = true;
   });
+  return Shown;
 }
 
 void TForm2::Edit1KeyPress(QChar& Key) {
   if (State.DisguiseOn) return;
   switch (Key.unicode()) {
     case Enter:
-      RunDrillCommand(CheckAnswer);
+      // The result, where the compact view shows it, and the question of a new card.
+      if (RunDrillCommand(CheckAnswer))
+        Announce(View.FeedbackLine.empty() ? View.Marker : View.FeedbackLine,
+                 State.HintStep == 1 ? View.QuestionLine : std::string());
       break;
     case Escape:
       ::EndProgram();
@@ -257,13 +281,13 @@ void TForm2::Edit1KeyPress(QChar& Key) {
       OpenDisguise();
       break;
     case u'1':
-      RunDrillCommand(ShowAnswer);
+      if (RunDrillCommand(ShowAnswer)) Announce(View.FeedbackLine);
       break;
     case u'2':
-      RunDrillCommand(ShowNote);
+      if (RunDrillCommand(ShowNote)) Announce(View.FeedbackLine);
       break;
     case u'0':
-      RunDrillCommand(MarkLearned);
+      if (RunDrillCommand(MarkLearned)) Announce(View.QuestionLine);
       break;
     default:
       return;  // typed into the answer box
@@ -303,15 +327,37 @@ void TForm2::OpenDisguise() {
   ::OpenDisguise(View, SavedCaptions);
   ShowView();
   BitBtn1->setFocus();
+  ShowDisguiseToScreenReaders();
 }
 
 void TForm2::CloseDisguise() {
   ::CloseDisguise(View, SavedCaptions);
   ShowView();
   Edit1->setFocus();
+  ShowDisguiseToScreenReaders();
+}
+
+// The decoy's status line names the window and is all that is said, so that
+// nothing of the drill is heard while it shows; afterwards the drill's lines
+// are said again as they come back.
+void TForm2::ShowDisguiseToScreenReaders() {
+  setAccessibleName(State.DisguiseOn ? Line(View.FeedbackLine) : ApplicationTitle());
+  Announce(View.FeedbackLine, View.QuestionLine);
 }
 
 bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
+  // The first question waits until the screen reader has presented the window
+  // and the answer box that its showing puts the focus in: it would cut the
+  // question short otherwise.
+  if (Event->type() == QEvent::FocusIn && Watched == Edit1 && QuestionPending) {
+    QuestionPending = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!State.DisguiseOn) Announce(View.QuestionLine);
+        },
+        Qt::QueuedConnection);
+  }
   if (Event->type() == QEvent::KeyPress && (Watched == Edit1 || Watched == BitBtn1)) {
     const auto* KeyEvent = static_cast<QKeyEvent*>(Event);
     QChar Key = TypedChar(KeyEvent);

@@ -29,6 +29,7 @@ class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TAnnouncer;
 
 class TForm2 : public QWidget {
   Q_OBJECT
@@ -55,19 +56,23 @@ class TForm2 : public QWidget {
 
  private:
   template <typename TCommand>
-  void RunDrillCommand(TCommand Command);
+  bool RunDrillCommand(TCommand Command);
   void OpenDisguise();
   void CloseDisguise();
+  void ShowDisguiseToScreenReaders();
   void ShowView();
   void ShowLayout();
   void ShowColors();
   void SetAnswerBox(const std::string& Bytes);
+  QString Line(const std::string& Bytes) const;
+  void Announce(const std::string& Text, const std::string& More = {});
 
   QLabel* Label1;
   QLabel* Label2;
   QLabel* Label3;
   QLineEdit* Edit1;
   QPushButton* BitBtn1;
+  TAnnouncer* Speech;  // what a screen reader says of the drill
 
   TDrillView View;
   // Which layout the widgets have; none yet while the lines wait in the window font.
@@ -76,4 +81,6 @@ class TForm2 : public QWidget {
 
   // The question and feedback lines as they were when the disguise opened.
   TSavedCaptions SavedCaptions;
+  // The first card's question is still to be said.
+  bool QuestionPending = false;
 };
