@@ -239,12 +239,8 @@ void TForm2::SetAnswerBox(const std::string& Bytes) {
 
 QString TForm2::Line(const std::string& Bytes) const { return FromBytes(Bytes, CodePage); }
 
-// Empty parts are left out: "2" on a card without a note says nothing.
 void TForm2::Announce(const std::string& Text, const std::string& More) {
-  if (Text.empty())
-    Speech->Announce(Line(More));
-  else
-    Speech->Announce(Line(Text), Line(More));
+  Speech->Announce(Line(Text), Line(More));
 }
 
 // The command sees the answer box as typed. A command that ended the work has

@@ -38,7 +38,7 @@ class TStatusLineAccessible : public TPartAccessible {
   const TAnnouncer* Announcer() const { return static_cast<const TAnnouncer*>(object()); }
 };
 
-// The notification: the text as its name, the rest as its description.
+// The notification: what was said as its name.
 class TNotificationAccessible : public TPartAccessible {
  public:
   using TPartAccessible::TPartAccessible;
@@ -47,15 +47,8 @@ class TNotificationAccessible : public TPartAccessible {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessible::Role role() const override { return QAccessible::Notification; }
   QString text(QAccessible::Text Kind) const override {
-    const auto* Announcer = static_cast<const TAnnouncer*>(object()->parent());
-    switch (Kind) {
-      case QAccessible::Name:
-        return Announcer->Text();
-      case QAccessible::Description:
-        return Announcer->More();
-      default:
-        return {};
-    }
+    return Kind == QAccessible::Name ? static_cast<const TAnnouncer*>(object()->parent())->Text()
+                                     : QString();
   }
 };
 
@@ -81,10 +74,15 @@ TAnnouncer::TAnnouncer(QWidget* Window) : QObject(Window), Notice(new QObject(th
 }
 
 void TAnnouncer::Announce(const QString& Text, const QString& More) {
-  Shown = Text;
-  ShownMore = More;
-  if (Text.isEmpty() && More.isEmpty()) return;
-  emit Announced(Text, More);
+  if (Text.isEmpty() || More.isEmpty()) {
+    Shown = Text + More;
+  } else {
+    // A full stop makes the pause, unless the first part ends a sentence itself.
+    const bool Ended = Text.endsWith(u'.') || Text.endsWith(u'!') || Text.endsWith(u'?');
+    Shown = Text + (Ended ? QStringLiteral(" ") : QStringLiteral(". ")) + More;
+  }
+  if (Shown.isEmpty()) return;
+  emit Announced(Shown);
   if (!QAccessible::isActive()) return;
   QAccessibleEvent Showing(Notice, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&Showing);

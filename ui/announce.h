@@ -28,21 +28,21 @@ class TAnnouncer : public QObject {
   // Belongs to Window, whose accessible child it claims to be.
   explicit TAnnouncer(QWidget* Window);
 
-  // The screen reader says Text, then after a pause More; an empty part is left
-  // out, and nothing is said when both are empty.
+  // The screen reader says Text, then after a pause More, as one sentence after
+  // another; an empty part is left out, and nothing is said when both are empty.
+  // One text: as the notification's description, More would go unsaid where it
+  // repeats a part of Text (Orca drops it: "no" after "NO!").
   void Announce(const QString& Text, const QString& More = {});
 
-  // The notification: what was announced last is its accessible name and description.
+  // The notification, whose accessible name is what was said last.
   QObject* Notification() const { return Notice; }
   const QString& Text() const { return Shown; }
-  const QString& More() const { return ShownMore; }
 
  signals:
   // Each time something is said, whether or not a screen reader listens.
-  void Announced(const QString& Text, const QString& More);
+  void Announced(const QString& Text);
 
  private:
   QObject* Notice;
   QString Shown;
-  QString ShownMore;
 };

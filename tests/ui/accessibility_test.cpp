@@ -29,10 +29,6 @@ QString Description(QObject* Object) {
   return QAccessible::queryAccessibleInterface(Object)->text(QAccessible::Description);
 }
 
-struct TSpoken {
-  QString Text, More;
-};
-
 // A run showing its first card, with a record of what the announcer said. Its
 // window is made active, as the desktop does, and has said the first question,
 // unless told not to.
@@ -69,10 +65,9 @@ struct TDrill {
         TypeText(W.AnswerBox(), Key);
     }
   }
-  QList<TSpoken> SaidSince(qsizetype First) const {
-    QList<TSpoken> Result;
-    for (qsizetype I = First; I < Said.size(); ++I)
-      Result.append({Said.at(I).at(0).toString(), Said.at(I).at(1).toString()});
+  QStringList SaidSince(qsizetype First) const {
+    QStringList Result;
+    for (qsizetype I = First; I < Said.size(); ++I) Result.append(Said.at(I).at(0).toString());
     return Result;
   }
 };
@@ -159,49 +154,32 @@ class AccessibilityTest : public QObject {
   }
 
   // What the last key makes the screen reader say, once: the notification's
-  // name and description.
+  // name. The lines that changed are said in the strip's order, one sentence each.
   void keysAreSpoken_data() {
     QTest::addColumn<bool>("Compact");
     QTest::addColumn<QStringList>("Keys");
-    QTest::addColumn<QString>("Text");
-    QTest::addColumn<QString>("More");
+    QTest::addColumn<QString>("Said");
     const QStringList Wrong{"x", "Enter"};
-    QTest::newRow("right answer") << false << QStringList{"kot", "Enter"} << "yes"
-                                  << "cat";
-    QTest::newRow("wrong answer: hint") << false << Wrong << "<-> 1  k"
-                                        << "";
-    QTest::newRow("wrong past the hints") << false << Wrong + Wrong << "NO!"
-                                          << "cat";
-    QTest::newRow("1: the answer") << false << QStringList{"1"} << "kot"
-                                   << "";
-    QTest::newRow("2: the note") << false << QStringList{"2"} << "a pet"
-                                 << "";
-    QTest::newRow("0: learned, next card") << false << QStringList{"0"} << "cat"
-                                           << "";
-    QTest::newRow("compact: right") << true << QStringList{"kot", "Enter"} << "[+]"
-                                    << "cat";
-    QTest::newRow("compact: given up") << true << Wrong + Wrong << "<->"
-                                       << "cat";
-    QTest::newRow("compact: hint") << true << Wrong << "<-> 1  k"
-                                   << "";
+    QTest::newRow("right answer") << false << QStringList{"kot", "Enter"} << "yes. cat";
+    QTest::newRow("wrong answer: hint") << false << Wrong << "<-> 1  k";
+    QTest::newRow("wrong past the hints") << false << Wrong + Wrong << "NO! cat";
+    QTest::newRow("1: the answer") << false << QStringList{"1"} << "kot";
+    QTest::newRow("2: the note") << false << QStringList{"2"} << "a pet";
+    QTest::newRow("0: learned, next card") << false << QStringList{"0"} << "cat";
+    QTest::newRow("compact: right") << true << QStringList{"kot", "Enter"} << "[+]. cat";
+    QTest::newRow("compact: given up") << true << Wrong + Wrong << "<->. cat";
+    QTest::newRow("compact: hint") << true << Wrong << "<-> 1  k";
   }
   void keysAreSpoken() {
     QFETCH(bool, Compact);
     QFETCH(QStringList, Keys);
-    QFETCH(QString, Text);
-    QFETCH(QString, More);
+    QFETCH(QString, Said);
     TDrill D(Compact);
     D.Press(Keys.mid(0, Keys.size() - 1));
     const qsizetype Before = D.Said.size();
     D.Press({Keys.last()});
-    const QList<TSpoken> Said = D.SaidSince(Before);
-    QCOMPARE(Said.size(), 1);
-    QCOMPARE(Said[0].Text, Text);
-    QCOMPARE(Said[0].More, More);
-    QAccessibleInterface* Notification =
-        QAccessible::queryAccessibleInterface(D.Announcer->Notification());
-    QCOMPARE(Notification->text(QAccessible::Name), Text);
-    QCOMPARE(Notification->text(QAccessible::Description), More);
+    QCOMPARE(D.SaidSince(Before), QStringList{Said});
+    QCOMPARE(Name(D.Announcer->Notification()), Said);
   }
 
   // The first question waits for the answer box to have the focus, which the
@@ -210,9 +188,7 @@ class AccessibilityTest : public QObject {
     TDrill D(false, false);
     QCOMPARE(D.Said.size(), 0);
     QVERIFY(D.Activate());
-    QCOMPARE(D.Said.size(), 1);
-    QCOMPARE(D.SaidSince(0)[0].Text, QStringLiteral("cat"));
-    QCOMPARE(D.SaidSince(0)[0].More, QString());
+    QCOMPARE(D.SaidSince(0), QStringList{"cat"});
     D.W.AnswerBox()->clearFocus();  // a later focus says nothing
     D.W.AnswerBox()->setFocus();
     QCoreApplication::processEvents();
@@ -225,18 +201,12 @@ class AccessibilityTest : public QObject {
     TDrill D;
     const qsizetype Before = D.Said.size();
     D.Press({"Space"});
-    QList<TSpoken> Said = D.SaidSince(Before);
-    QCOMPARE(Said.size(), 1);
-    QCOMPARE(Said[0].Text, QStringLiteral("SMR Antivirus monitor Ver 1.5"));
-    QCOMPARE(Said[0].More, QStringLiteral("state: ON"));
+    QCOMPARE(D.SaidSince(Before), QStringList{"SMR Antivirus monitor Ver 1.5. state: ON"});
     QCOMPARE(Name(&D.W.Form2), QStringLiteral("SMR Antivirus monitor Ver 1.5"));
     for (const char* Key : {"1", "2", "0", "x"}) TypeText(D.W.ExitButton(), QLatin1String(Key));
     QCOMPARE(D.Said.size(), Before + 1);
     D.Press({"&"});
-    Said = D.SaidSince(Before + 1);
-    QCOMPARE(Said.size(), 1);
-    QCOMPARE(Said[0].Text, QStringLiteral("?"));
-    QCOMPARE(Said[0].More, QStringLiteral("cat"));
+    QCOMPARE(D.SaidSince(Before + 1), QStringList{"? cat"});
     QCOMPARE(Name(&D.W.Form2), ApplicationTitle());
   }
 };
