@@ -166,17 +166,13 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   Edit1->setValidator(new TLowerCaseValidator(Edit1));
   SetColor(Edit1, QPalette::Base, TColor::Silver);
   Edit1->installEventFilter(this);
-  Edit1->setAccessibleName(QStringLiteral("answer"));
-  Edit1->setAccessibleDescription(
-      QStringLiteral("Type the translation, then Enter. 1 shows the answer, 2 the note, 0 marks "
-                     "the word as learned, Esc quits."));
 
   BitBtn1->setText(QStringLiteral("Exit"));
   BitBtn1->setAutoDefault(true);  // Enter presses it while it has the focus
   BitBtn1->installEventFilter(this);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
-  setAccessibleName(ApplicationTitle());
+  NameForScreenReaders();
   setTabOrder(Edit1, BitBtn1);
   Edit1->setFocus();
   ShowColors();  // the texts wait for the first card; the empty lines keep their 4 pixels
@@ -323,22 +319,29 @@ void TForm2::OpenDisguise() {
   ::OpenDisguise(View, SavedCaptions);
   ShowView();
   BitBtn1->setFocus();
-  ShowDisguiseToScreenReaders();
+  NameForScreenReaders();  // once the answer box has lost the focus
+  Announce(View.FeedbackLine, View.QuestionLine);
 }
 
 void TForm2::CloseDisguise() {
   ::CloseDisguise(View, SavedCaptions);
   ShowView();
+  NameForScreenReaders();  // before the answer box is named with the focus
   Edit1->setFocus();
-  ShowDisguiseToScreenReaders();
+  Announce(View.FeedbackLine, View.QuestionLine);
 }
 
-// The decoy's status line names the window and is all that is said, so that
-// nothing of the drill is heard while it shows; afterwards the drill's lines
-// are said again as they come back.
-void TForm2::ShowDisguiseToScreenReaders() {
-  setAccessibleName(State.DisguiseOn ? Line(View.FeedbackLine) : ApplicationTitle());
-  Announce(View.FeedbackLine, View.QuestionLine);
+// The window goes by the program's name and the answer box says what it is for,
+// except while the disguise shows: then the window goes by the decoy's status
+// line and the answer box by no name, so that nothing of the drill is heard.
+void TForm2::NameForScreenReaders() {
+  const bool Drill = !State.DisguiseOn;
+  setAccessibleName(Drill ? ApplicationTitle() : Line(View.FeedbackLine));
+  Edit1->setAccessibleName(Drill ? QStringLiteral("answer") : QString());
+  Edit1->setAccessibleDescription(
+      Drill ? QStringLiteral("Type the translation, then Enter. 1 shows the answer, 2 the note, "
+                             "0 marks the word as learned, Esc quits.")
+            : QString());
 }
 
 bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {

@@ -59,7 +59,7 @@ class TForm2 : public QWidget {
   bool RunDrillCommand(TCommand Command);
   void OpenDisguise();
   void CloseDisguise();
-  void ShowDisguiseToScreenReaders();
+  void NameForScreenReaders();
   void ShowView();
   void ShowLayout();
   void ShowColors();

@@ -195,19 +195,24 @@ class AccessibilityTest : public QObject {
     QCOMPARE(D.Said.size(), 1);
   }
 
-  // The disguise is said as its status line and names the window; nothing of
-  // the drill is said while it shows; "&" says the drill's lines again.
+  // The disguise is said as its status line and names the window, and the answer
+  // box goes unnamed; nothing of the drill is said while it shows; "&" says the
+  // drill's lines again.
   void disguiseSaysOnlyTheDecoy() {
     TDrill D;
     const qsizetype Before = D.Said.size();
     D.Press({"Space"});
     QCOMPARE(D.SaidSince(Before), QStringList{"SMR Antivirus monitor Ver 1.5. state: ON"});
     QCOMPARE(Name(&D.W.Form2), QStringLiteral("SMR Antivirus monitor Ver 1.5"));
+    QCOMPARE(Name(D.W.AnswerBox()), QString());
+    QCOMPARE(Description(D.W.AnswerBox()), QString());
     for (const char* Key : {"1", "2", "0", "x"}) TypeText(D.W.ExitButton(), QLatin1String(Key));
     QCOMPARE(D.Said.size(), Before + 1);
     D.Press({"&"});
     QCOMPARE(D.SaidSince(Before + 1), QStringList{"? cat"});
     QCOMPARE(Name(&D.W.Form2), ApplicationTitle());
+    QCOMPARE(Name(D.W.AnswerBox()), QStringLiteral("answer"));
+    QVERIFY(!Description(D.W.AnswerBox()).isEmpty());
   }
 };
 
