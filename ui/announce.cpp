@@ -55,7 +55,7 @@ class TNotificationAccessible : public TPartAccessible {
 QAccessibleInterface* MakeAccessible(const QString&, QObject* Object) {
   if (auto* Announcer = qobject_cast<TAnnouncer*>(Object))
     return new TStatusLineAccessible(Announcer);
-  if (const auto* Announcer = qobject_cast<const TAnnouncer*>(Object->parent());
+  if (const auto* Announcer = Object ? qobject_cast<const TAnnouncer*>(Object->parent()) : nullptr;
       Announcer && Announcer->Notification() == Object)
     return new TNotificationAccessible(Object);
   return nullptr;

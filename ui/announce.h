@@ -6,8 +6,8 @@
 // changes of the focused object only; changing the answer box's own name or
 // description is not spoken either (Qt's AT-SPI bridge sends the object in place
 // of the new text). What a screen reader does speak is a notification as it
-// shows. So the announcer is an accessible notification, out of sight and out
-// of the tab order, that is shown again with every text.
+// shows. So the announcer is an accessible notification, shown again with every
+// text; it is no widget, so nothing appears on the screen or takes the focus.
 //
 // The notification sits in an accessible status line, the announcer itself:
 // Orca then says a notification's text alone instead of prefixing the word
