@@ -146,8 +146,13 @@ mark
 xdotool key ampersand
 expect 'a pet. cat'
 
-xdotool key Escape
+# Esc pressed, and released only once the program has ended. With a screen
+# reader listening, Qt hands each key to it first and holds a copy until it
+# answers; the program ends on the press, and a release still waiting for the
+# answer is a copy Qt never frees (LeakSanitizer reports it in the asan build).
+xdotool keydown Escape
 wait_for '! kill -0 $app 2>/dev/null' || fail "Esc did not end the program"
+xdotool keyup Escape
 status=0
 wait "$app" || status=$?
 [ $status -eq 0 ] || fail "the program ended with status $status"
