@@ -18,8 +18,10 @@ program=$1 work=$2
 rm -rf "$work"
 mkdir -p "$work"/{home,config/speech-dispatcher,data,cache,runtime,orca,drill}
 chmod 700 "$work/runtime"
-# Two copies of one entry: every card asks "cat", whichever the draw picks.
-printf 'cat_кот_a pet_к\ncat_кот_a pet_к\n' >"$work/drill/words.txt"
+# Two copies of one entry: every card asks "cat", whichever the draw picks. The
+# answer is typed in the US layout: xdotool types other letters by remapping a
+# key for a moment, which a program slowed down by the screen reader misses.
+printf 'cat_kot_домашний_k\ncat_kot_домашний_k\n' >"$work/drill/words.txt"
 printf '\7\7' >"$work/drill/vorn"
 
 pids=()
@@ -114,24 +116,24 @@ xdotool windowfocus --sync "$drill"
 expect wordstrip "answer text" cat
 
 mark
-xdotool type --delay 50 кот
+xdotool type --delay 50 kot
 xdotool key Return
 expect 'yes. cat'
 
 mark
 xdotool type --delay 50 x
 xdotool key Return
-expect '<-> 1  к'
+expect '<-> 1  k'
 mark
 xdotool key Return
 expect 'NO! cat'
 
 mark
 xdotool key 1
-expect кот
+expect kot
 mark
 xdotool key 2
-expect 'a pet'
+expect домашний
 
 mark
 xdotool key space
@@ -139,12 +141,12 @@ expect 'Exit push button' 'SMR Antivirus monitor Ver 1.5. state: ON'
 mark
 xdotool key 1 2 0 x
 sleep 2
-said | grep -E 'cat|кот|pet|yes|NO!|<->' && fail "Orca spoke of the drill while the disguise showed"
+said | grep -E 'cat|kot|домашний|yes|NO!|<->' && fail "Orca spoke of the drill while the disguise showed"
 echo "said while disguised: $(said | tr '\n' '|')"
 
 mark
 xdotool key ampersand
-expect 'a pet. cat'
+expect 'домашний. cat'
 
 # Esc pressed, and released only once the program has ended. With a screen
 # reader listening, Qt hands each key to it first and holds a copy until it
