@@ -30,7 +30,7 @@ log=$work/orca.log
 fail() {
   echo "FAIL: $*"
   echo "--- what Orca said"
-  grep -a 'SPEECH OUTPUT:' "$log" 2>/dev/null || true
+  spoken
   echo "--- program output"
   cat "$work/run.log" 2>/dev/null || true
   exit 1
