@@ -22,6 +22,7 @@
 #include "core/common.h"
 #include "core/fileio.h"
 #include "core/profile.h"
+#include "ui/announce.h"
 #include "ui/host.h"
 #include "ui/keys.h"
 #include "ui/look.h"
@@ -161,6 +162,7 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   Edit1 = MakeControl<QLineEdit>(this, "Edit1", Edit1Place);
   Label1 = MakeControl<QLabel>(this, "Label1", Label1Place);
   BitBtn1 = MakeControl<QPushButton>(this, "BitBtn1", BitBtn1Place);
+  Speech = new TAnnouncer(this);
 
   for (QLabel* Label : {Label1, Label2, Label3}) Label->setTextFormat(Qt::PlainText);
   Label3->setText(QStringLiteral("   "));
@@ -183,6 +185,7 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
     if (!GoOn) Manager.cancel();
   });
 
+  NameForScreenReaders();
   setTabOrder(Edit1, BitBtn1);
   Edit1->setFocus();
   ShowColors();  // the texts wait for the first card; the empty lines keep their 4 pixels
@@ -191,6 +194,7 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
 bool TForm2::StartDrill() {
   if (!::StartDrill(View)) return false;
   ShowView();
+  QuestionPending = true;
   return true;
 }
 
@@ -248,10 +252,17 @@ void TForm2::SetAnswerBox(const std::string& Bytes) {
   Edit1->setValidator(LowerCase);
 }
 
+QString TForm2::Line(const std::string& Bytes) const { return FromBytes(Bytes, CodePage); }
+
+void TForm2::Announce(const std::string& Text, const std::string& More) {
+  Speech->Announce(Line(Text), Line(More));
+}
+
 // The command sees the answer box as typed. A command that ended the work has
-// told the program to end: nothing more is shown.
+// told the program to end: nothing more is shown, and the answer is false.
 template <typename TCommand>
-void TForm2::RunDrillCommand(TCommand Command) {
+bool TForm2::RunDrillCommand(TCommand Command) {
+  bool Shown = false;
   ResultSettled = false;  // the result may change: a later exit asks again
   RunCommand([&] {
     View.AnswerBox = EncodeToCodePage(Edit1->text().toStdString(), CodePage);
@@ -261,14 +272,19 @@ void TForm2::RunDrillCommand(TCommand Command) {
       Command(View);
     }
     ShowView();
+    Shown = true;
   });
+  return Shown;
 }
 
 void TForm2::Edit1KeyPress(QChar& Key) {
   if (State.DisguiseOn) return;
   switch (Key.unicode()) {
     case Enter:
-      RunDrillCommand(CheckAnswer);
+      // The result, where the compact view shows it, and the question of a new card.
+      if (RunDrillCommand(CheckAnswer))
+        Announce(View.FeedbackLine.empty() ? View.Marker : View.FeedbackLine,
+                 State.HintStep == 1 ? View.QuestionLine : std::string());
       break;
     case Escape:
       ::EndProgram();
@@ -277,13 +293,13 @@ void TForm2::Edit1KeyPress(QChar& Key) {
       OpenDisguise();
       break;
     case u'1':
-      RunDrillCommand(ShowAnswer);
+      if (RunDrillCommand(ShowAnswer)) Announce(View.FeedbackLine);
       break;
     case u'2':
-      RunDrillCommand(ShowNote);
+      if (RunDrillCommand(ShowNote)) Announce(View.FeedbackLine);
       break;
     case u'0':
-      RunDrillCommand(MarkLearned);
+      if (RunDrillCommand(MarkLearned)) Announce(View.QuestionLine);
       break;
     default:
       return;  // typed into the answer box
@@ -349,15 +365,44 @@ void TForm2::OpenDisguise() {
   ::OpenDisguise(View, SavedCaptions);
   ShowView();
   BitBtn1->setFocus();
+  NameForScreenReaders();  // once the answer box has lost the focus
+  Announce(View.FeedbackLine, View.QuestionLine);
 }
 
 void TForm2::CloseDisguise() {
   ::CloseDisguise(View, SavedCaptions);
   ShowView();
+  NameForScreenReaders();  // before the answer box is named with the focus
   Edit1->setFocus();
+  Announce(View.FeedbackLine, View.QuestionLine);
+}
+
+// The window goes by the program's name and the answer box says what it is for,
+// except while the disguise shows: then the window goes by the decoy's status
+// line and the answer box by no name, so that nothing of the drill is heard.
+void TForm2::NameForScreenReaders() {
+  const bool Drill = !State.DisguiseOn;
+  setAccessibleName(Drill ? ApplicationTitle() : Line(View.FeedbackLine));
+  Edit1->setAccessibleName(Drill ? QStringLiteral("answer") : QString());
+  Edit1->setAccessibleDescription(
+      Drill ? QStringLiteral("Type the translation, then Enter. 1 shows the answer, 2 the note, "
+                             "0 marks the word as learned, Esc quits.")
+            : QString());
 }
 
 bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
+  // The first question waits until the screen reader has presented the window
+  // and the answer box that its showing puts the focus in: it would cut the
+  // question short otherwise.
+  if (Event->type() == QEvent::FocusIn && Watched == Edit1 && QuestionPending) {
+    QuestionPending = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!State.DisguiseOn) Announce(View.QuestionLine);
+        },
+        Qt::QueuedConnection);
+  }
   if (Event->type() == QEvent::KeyPress && (Watched == Edit1 || Watched == BitBtn1)) {
     const auto* KeyEvent = static_cast<QKeyEvent*>(Event);
     QChar Key = TypedChar(KeyEvent);

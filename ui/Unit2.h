@@ -31,6 +31,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScreen;
+class TAnnouncer;
 
 class TForm2 : public QWidget {
   Q_OBJECT
@@ -66,20 +67,24 @@ class TForm2 : public QWidget {
   friend class DrillWindowTest;  // sets views and checks how they are shown
 
   template <typename TCommand>
-  void RunDrillCommand(TCommand Command);
+  bool RunDrillCommand(TCommand Command);
   bool AskToSaveResult();
   void OpenDisguise();
   void CloseDisguise();
+  void NameForScreenReaders();
   void ShowView();
   void ShowLayout();
   void ShowColors();
   void SetAnswerBox(const std::string& Bytes);
+  QString Line(const std::string& Bytes) const;
+  void Announce(const std::string& Text, const std::string& More = {});
 
   QLabel* Label1;
   QLabel* Label2;
   QLabel* Label3;
   QLineEdit* Edit1;
   QPushButton* BitBtn1;
+  TAnnouncer* Speech;  // what a screen reader says of the drill
 
   TDrillView View;
   // Which layout the widgets have; none yet while the lines wait in the window font.
@@ -92,4 +97,6 @@ class TForm2 : public QWidget {
 
   // The question and feedback lines as they were when the disguise opened.
   TSavedCaptions SavedCaptions;
+  // The first card's question is still to be said.
+  bool QuestionPending = false;
 };

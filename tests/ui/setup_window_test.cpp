@@ -215,6 +215,7 @@ class SetupWindowTest : public QObject {
   }
 
   // Screen readers get each control's caption, or an edit box's text as its value.
+  // A control named in words for them (tests/ui/accessibility_test.cpp) keeps its caption.
   void controlsReachAssistiveTechnology() {
     TWindows W;
     for (QWidget* Window : {static_cast<QWidget*>(&W.Form1), static_cast<QWidget*>(&W.Form2)}) {
@@ -232,7 +233,8 @@ class SetupWindowTest : public QObject {
         }
         QVERIFY2(!Shown.trimmed().isEmpty() || Window == &W.Form2,
                  qPrintable(Control->objectName()));
-        QCOMPARE(Accessible->text(QAccessible::Name), Shown);
+        if (Control->accessibleName().isEmpty())
+          QCOMPARE(Accessible->text(QAccessible::Name), Shown);
       }
     }
   }
