@@ -124,8 +124,16 @@ TColumns FindColumns(const TSource& Source) {
   QStringList Has = Declared;
   bool AnyLatin = false, AnyCyrillic = false;
   for (const TScripts& S : Scripts) {
-    AnyLatin = AnyLatin || S.MostlyLatin();
-    AnyCyrillic = AnyCyrillic || S.MostlyCyrillic();
+    AnyLatin = AnyLatin || S.Latin > 0;
+    AnyCyrillic = AnyCyrillic || S.Cyrillic > 0;
+  }
+  // Both scripts, but no column mostly in one: the sides change from row to
+  // row (a text export with each card both ways), and each row decides.
+  if (Declared.isEmpty() && AnyLatin && AnyCyrillic && Open.size() >= 2) {
+    Found.English = Open[0];
+    Found.Russian = Open[1];
+    Found.ByScript = true;
+    return Found;
   }
   if (Declared.isEmpty()) {
     if (AnyLatin) Has << QStringLiteral("words in Latin letters only");

@@ -136,8 +136,10 @@ QList<TSource> ReadDelimited(const QString& Text) {
       continue;
     }
     if (Line.startsWith(u'#')) continue;  // a comment
+    // Blank lines between KWordQuiz's "Title:" lines and its table.
+    if (Line.trimmed().isEmpty() && (!Source.Title.isEmpty() || First > 0)) continue;
     const QRegularExpressionMatch Info = InfoLine.match(Line);
-    if (Info.hasMatch() && !Line.contains(u'\t')) {
+    if (Info.hasMatch()) {
       if (Info.captured(1).compare(QLatin1String("Title"), Qt::CaseInsensitive) == 0)
         Source.Title = Info.captured(2).trimmed();
       continue;

@@ -76,11 +76,12 @@ QString HtmlToText(const QString& Html) {
         break;
       }
       QString Tag = Html.mid(Pos + 1, End - Pos - 1).trimmed().toLower();
-      if (Tag.startsWith(u'/')) Tag.remove(0, 1);
+      const bool Closing = Tag.startsWith(u'/');
+      if (Closing) Tag.remove(0, 1);
       Tag = Tag.section(u' ', 0, 0).section(u'/', 0, 0);
       if (BreaksLine(Tag)) Text += u'\n';
       // Scripts and styles hold no words.
-      if (Tag == QLatin1String("style") || Tag == QLatin1String("script")) {
+      if (!Closing && (Tag == QLatin1String("style") || Tag == QLatin1String("script"))) {
         const qsizetype Close = Html.indexOf(QStringLiteral("</") + Tag, End, Qt::CaseInsensitive);
         Pos = Close < 0 ? Html.size() : Close;
         continue;
