@@ -157,14 +157,22 @@ std::vector<TListPlan> PlanLists(const std::vector<TDeck>& Decks, const std::str
 }
 
 std::vector<std::filesystem::path> WriteLists(const std::vector<TListPlan>& Lists,
-                                              const std::filesystem::path& Folder) {
+                                              const std::filesystem::path& Folder,
+                                              bool KeepExisting, std::size_t* Fresh) {
   for (const TListPlan& List : Lists) {
     const std::filesystem::path Path = Folder / List.Folder / ListFileName;
-    if (Exists(Path)) throw EImportError(Path.string() + " is already there; nothing was written");
+    if (!KeepExisting && Exists(Path))
+      throw EImportError(Path.string() + " is already there; nothing was written");
   }
+  if (Fresh != nullptr) *Fresh = 0;
   std::vector<std::filesystem::path> Written;
   for (const TListPlan& List : Lists) {
     const std::filesystem::path Dir = Folder / List.Folder;
+    if (KeepExisting && Exists(Dir / ListFileName)) {
+      Written.push_back(Dir / ListFileName);
+      continue;
+    }
+    if (Fresh != nullptr) ++*Fresh;
     std::error_code Error;
     std::filesystem::create_directories(Dir, Error);
     if (Error) throw EImportError(Dir.string() + ": " + Error.message());

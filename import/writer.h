@@ -31,8 +31,12 @@ std::vector<TListPlan> PlanLists(const std::vector<TDeck>& Decks, const std::str
 // One entry as a word list line, without its line end.
 std::string ListLine(const TEntry& Entry);
 
-// Writes the planned lists under Folder; returns the paths written. Throws
+// Writes the planned lists under Folder; returns their paths. Throws
 // EImportError naming the file when any list is already there (then nothing is
-// written) or when a file cannot be written.
+// written) or when a file cannot be written. With KeepExisting, a list that is
+// already there is the learner's own from an earlier import: it is kept as it
+// is, and only the missing ones are written; Fresh (when given) counts those.
 std::vector<std::filesystem::path> WriteLists(const std::vector<TListPlan>& Lists,
-                                              const std::filesystem::path& Folder);
+                                              const std::filesystem::path& Folder,
+                                              bool KeepExisting = false,
+                                              std::size_t* Fresh = nullptr);
