@@ -2,46 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/check.h"
 
-#include <QStringDecoder>
-
+#include "core/codepage.h"
+#include "core/wordlist.h"
 #include "import/text.h"
-#include "import/writer.h"
 
 namespace {
 
-constexpr std::size_t MaxFields = 10;       // English, Russian, note, seven hints
-constexpr char UndefinedInCp1251 = '\x98';  // the one byte the code page leaves out
-
-// The lines as the drill reads them: a byte order mark at the start dropped,
-// Ctrl+Z ends the text, CR LF, CR and LF each end a line.
-std::vector<std::string> SplitLines(std::string Bytes) {
-  if (Bytes.rfind("\xEF\xBB\xBF", 0) == 0) Bytes.erase(0, 3);
-  Bytes = Bytes.substr(0, Bytes.find('\x1a'));
-  std::vector<std::string> Lines;
-  std::string Line;
-  bool Open = false;
-  for (std::size_t I = 0; I < Bytes.size(); ++I) {
-    const char C = Bytes[I];
-    if (C == '\r' || C == '\n') {
-      if (C == '\r' && I + 1 < Bytes.size() && Bytes[I + 1] == '\n') ++I;
-      Lines.push_back(std::move(Line));
-      Line.clear();
-      Open = false;
-    } else {
-      Line += C;
-      Open = true;
-    }
-  }
-  if (Open) Lines.push_back(Line);
-  return Lines;
-}
-
-bool IsUtf8(const std::string& Bytes) {
-  QStringDecoder Decoder(QStringDecoder::Utf8);
-  // The decoder works when its result becomes a string.
-  const QString Text = Decoder(QByteArrayView(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
-  return !Decoder.hasError();
-}
+constexpr std::size_t MaxFields = 10;  // English, Russian, note, seven hints
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 bool IsAscii(const std::string& Bytes) {
   for (const char C : Bytes)
@@ -52,7 +20,8 @@ bool IsAscii(const std::string& Bytes) {
 }  // namespace
 
 std::vector<TProblem> CheckList(const std::string& Bytes, const TFit& Fit) {
-  const std::vector<std::string> Lines = SplitLines(Bytes);
+  const TWordListLines Split = SplitWordList(Bytes);
+  const std::vector<std::string>& Lines = Split.Lines;
   std::vector<TProblem> Problems;
   const auto Report = [&](std::size_t Index, const QString& Reason) {
     Problems.push_back({static_cast<int>(Index + 1), Reason.toStdString()});
@@ -61,31 +30,19 @@ std::vector<TProblem> CheckList(const std::string& Bytes, const TFit& Fit) {
   // Windows-1251: a list written in UTF-8 with one stray line shows garbled.
   bool AnyUtf8Text = false;
   for (const std::string& Line : Lines)
-    AnyUtf8Text = AnyUtf8Text || (!IsAscii(Line) && IsUtf8(Line));
-  QStringDecoder Cp1251("Windows-1251");
-  std::size_t TextBytes = 0;
+    AnyUtf8Text = AnyUtf8Text || (!IsAscii(Line) && IsValidUtf8(Line));
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     const std::string& Raw = Lines[I];
-    if (I == MaxListEntries) {
-      Report(I, QStringLiteral("more than 200 lines: the drill refuses the list"));
-      break;
-    }
-    TextBytes += Raw.size();
-    if (TextBytes > MaxListBytes) {
-      Report(I, QStringLiteral("more than 1 MiB of text: the drill refuses the list"));
-      break;
-    }
-    QString Line;
-    if (IsUtf8(Raw)) {
-      Line = QString::fromUtf8(Raw.data(), static_cast<qsizetype>(Raw.size()));
-    } else {
+    std::string Utf8 = Raw;
+    if (!IsValidUtf8(Raw)) {
       if (AnyUtf8Text)
         Report(I, QStringLiteral("not valid UTF-8, while other lines are: the whole list would "
                                  "show as Windows-1251"));
-      Line = Cp1251(QByteArrayView(Raw.data(), static_cast<qsizetype>(Raw.size())));
-      if (Raw.find(UndefinedInCp1251) != std::string::npos)
+      Utf8 = DecodeFromCodePage(Raw, TCodePage::Windows1251);
+      if (Utf8.find(ReplacementCharacter) != std::string::npos)
         Report(I, QStringLiteral("a byte that is no character in Windows-1251"));
     }
+    const QString Line = QString::fromStdString(Utf8);
     if (Line.isEmpty()) {
       Report(I, QStringLiteral("empty line: the drill asks it, and an empty answer is right"));
       continue;
@@ -106,5 +63,10 @@ std::vector<TProblem> CheckList(const std::string& Bytes, const TFit& Fit) {
     const QString Misfit = Fit.Misfit(Note, true);
     if (!Note.isEmpty() && !Misfit.isEmpty()) Report(I, QStringLiteral("note %1").arg(Misfit));
   }
+  // The drill refuses such a list as a whole; say where it goes over.
+  if (Split.TooManyLines)
+    Report(Lines.size(), QStringLiteral("more than 200 lines: the drill refuses the list"));
+  if (Split.TooMuchText)
+    Report(Lines.size() - 1, QStringLiteral("more than 1 MiB of text: the drill refuses the list"));
   return Problems;
 }

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "core/codepage.h"
 #include "import/deck.h"
 #include "import/readers.h"
 
@@ -36,14 +37,13 @@ QString DecodeText(const QByteArray& Bytes) {
         StartsWith(Bytes, "\xFF\xFE", 2) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     return QString(Decoder(Bytes.mid(2)));
   }
-  QStringDecoder Utf8(QStringDecoder::Utf8);
-  QString Text = Utf8(Bytes);
-  if (!Utf8.hasError()) {
-    if (Text.startsWith(u'\ufeff')) Text.remove(0, 1);
-    return Text;
-  }
-  QStringDecoder Cp1251("Windows-1251");
-  return Cp1251(Bytes);
+  // The same choice, and the same conversion, as the windows make for a word list.
+  const std::string_view View(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+  if (!IsValidUtf8(View))
+    return QString::fromStdString(DecodeFromCodePage(View, TCodePage::Windows1251));
+  QString Text = QString::fromUtf8(Bytes);
+  if (Text.startsWith(u'\ufeff')) Text.remove(0, 1);
+  return Text;
 }
 
 void RequireFieldSize(const QString& Field, const QString& Where) {
