@@ -11,7 +11,7 @@
 namespace {
 
 bool StartsWith(const QByteArray& Bytes, const char* Magic, qsizetype Length) {
-  return Bytes.size() >= Length && std::equal(Magic, Magic + Length, Bytes.constData());
+  return Bytes.startsWith(QByteArrayView(Magic, Length));
 }
 
 // XML after an optional byte order mark and blanks.
