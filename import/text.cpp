@@ -39,8 +39,11 @@ QString NamedEntity(const QString& Name) {
 // decoded, with its length; length 0 when there is none.
 QString Entity(const QString& Text, qsizetype Pos, qsizetype& Length) {
   Length = 0;
-  const qsizetype End = Text.indexOf(u';', Pos);
-  if (End < 0 || End - Pos > 10) return {};
+  // Entities are short: looking no further keeps a field of many "&" linear.
+  constexpr qsizetype LongestEntity = 10;
+  const qsizetype Found = QStringView(Text).mid(Pos, LongestEntity + 1).indexOf(u';');
+  if (Found < 0) return {};
+  const qsizetype End = Pos + Found;
   const QString Body = Text.mid(Pos + 1, End - Pos - 1);
   if (Body.startsWith(u'#')) {
     bool Ok = false;
