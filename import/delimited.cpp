@@ -157,9 +157,14 @@ QList<TSource> ReadDelimited(const QString& Text) {
   if (!Named.isEmpty()) {
     for (const QString& Name : Named.front().split(Separator)) Source.Columns << ColumnNamed(Name);
   } else if (!Anki && !Records.isEmpty()) {
-    // A header row names languages or kinds of column; a row of words does not.
-    bool Heading = false;
-    for (const QString& Cell : Records.front().Fields) Heading = Heading || IsHeading(Cell);
+    // A header row names languages or kinds of column in every cell; a row of
+    // words may hold such a name by chance ("it", "english").
+    bool Heading = false, Words = false;
+    for (const QString& Cell : Records.front().Fields) {
+      if (Cell.trimmed().isEmpty()) continue;
+      (IsHeading(Cell) ? Heading : Words) = true;
+    }
+    Heading = Heading && !Words;
     if (Heading) {
       for (const QString& Cell : Records.front().Fields) Source.Columns << ColumnNamed(Cell);
       Records.removeFirst();

@@ -76,8 +76,11 @@ int Open(int& Argc, char** Argv, const QString& File, const QString& Folder) {
                      "%1 entries were left out: the drill could not take them (a blank, "
                      "the digits 0, 1 or 2, or an empty side).")
                      .arg(Report.LeftOut.size());
-      if (Paths.size() > 1)
+      if (Report.Split)
         Lines << QStringLiteral("The deck became %1 word lists of at most 200 entries each.")
+                     .arg(Paths.size());
+      else if (Paths.size() > 1)
+        Lines << QStringLiteral("The file holds %1 decks: each became a word list of its own.")
                      .arg(Paths.size());
       Lines << QStringLiteral("The lists are in %1:").arg(Folder);
       for (const auto& Path : Paths)

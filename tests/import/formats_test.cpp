@@ -90,6 +90,14 @@ const TSample Samples[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Formats, SampleTest, testing::ValuesIn(Samples));
 
+TEST(DelimitedTest, AHeaderRowHoldsNothingButHeadings) {
+  // "it" is Italian's code too, but "оно" is no heading: both rows are words.
+  const QList<TSource> Sources = ReadVocabulary("it,оно\ncat,кот\n", QStringLiteral("csv"));
+  ASSERT_EQ(Sources.size(), 1);
+  EXPECT_TRUE(Sources.front().Columns.isEmpty());
+  EXPECT_EQ(Sources.front().Rows.size(), 2);
+}
+
 QByteArray SampleBytes(const char* Name) {
   QFile File(QStringLiteral(SAMPLES_DIR "/") + QLatin1String(Name));
   return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
