@@ -65,6 +65,17 @@ constexpr TLayout CompactLayout{
           BitBtn1Place.height() - CompactLowering),
     CompactFontHeight};
 
+}  // namespace
+
+TLineRooms LineRooms(bool Compact) {
+  const TLayout& Layout = Compact ? CompactLayout : NormalLayout;
+  const int FeedbackEnd = Compact ? Label3Place.x() : Layout.Edit1Place.x();
+  return {Layout.BitBtn1Place.x() - Layout.Label1Position.x() - 1,
+          FeedbackEnd - Label2Place.x() - 1, Layout.LineFontHeight};
+}
+
+namespace {
+
 constexpr char16_t Enter = u'\r';
 constexpr char16_t Escape = u'\x1b';
 
