@@ -5,7 +5,7 @@
 # 65534) with a stand-in for the program that records the folder it was started
 # in: where the folder goes, that the sample is copied only where no words.txt
 # is, that a user's file is never replaced, and that the program starts even
-# when the folder or the copy fails.
+# when the folder or the copy fails; and that an ordinary start forks nothing.
 # Needs the root unpacked by check_deb.sh. Usage: check_launcher.sh ROOT
 set -euo pipefail
 root=$1
@@ -88,6 +88,21 @@ ln -s elsewhere/words.txt "$folder/words.txt"
 start "$home" >/dev/null
 [ "$(readlink "$folder/words.txt")" = elsewhere/words.txt ] || fail "own: a link was replaced"
 [ ! -e "$folder/elsewhere" ] || fail "own: the copy went through the link"
+
+# --- an ordinary start, with the folder and the list in place, forks nothing:
+# the launcher's one exec is the program's (strace's own start of it aside)
+home=$(new_home quiet)
+start "$home" >/dev/null
+trace=$work/homes/trace
+(cd "$home" && setpriv --reuid=65534 --regid=65534 --clear-groups -- \
+  env -i HOME="$home" PATH=/usr/bin:/bin STARTED="$work/homes/started" \
+  strace -f -qq -o "$trace" -e trace=execve,clone,clone3,fork,vfork "$work$launcher") ||
+  fail "quiet: the launcher failed under strace"
+forks=$(grep -Ec '(clone3?|v?fork)\(' "$trace" || true)
+execs=$(grep -c 'execve(' "$trace" || true)
+if [ "$forks" -ne 0 ] || [ "$execs" -ne 2 ] || ! grep -q "execve(\"$work/[^\"]*bin/wordstrip\"" "$trace"; then
+  fail "quiet: an ordinary start forked or ran more than the program: $(cat "$trace")"
+fi
 
 # --- starts that race on a fresh account make one whole copy and leave nothing else
 home=$(new_home race)
