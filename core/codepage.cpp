@@ -105,6 +105,20 @@ bool IsValidUtf8(std::string_view Bytes) {
   return true;
 }
 
+std::string_view FirstCharacters(std::string_view Bytes, TCodePage CodePage, std::size_t Count) {
+  if (CodePage != TCodePage::Utf8) return Bytes.substr(0, Count);  // one byte, one character
+  // A character starts at every byte that does not continue one (10xxxxxx). A
+  // stray continuation byte goes with the character before it: invalid text
+  // keeps a little more, never less, than the count.
+  std::size_t Started = 0;
+  for (std::size_t I = 0; I < Bytes.size(); ++I) {
+    if ((static_cast<unsigned char>(Bytes[I]) & 0xC0) == 0x80) continue;
+    if (Started == Count) return Bytes.substr(0, I);
+    ++Started;
+  }
+  return Bytes;
+}
+
 TCodePage CodePageOfWordList() {
   for (int I = 1; I <= State.EntryCount; ++I) {
     if (!IsValidUtf8(State.Entries[I])) return TCodePage::Windows1251;

@@ -9,6 +9,7 @@
 //
 // Plain C++ (iconv from the C library), so it can be tested and fuzzed without Qt.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ TCodePage CodePageOfWordList();
 // Bytes of the code page -> UTF-8 text for display. Bytes that are not text in
 // the code page come out as U+FFFD; never fails.
 std::string DecodeFromCodePage(std::string_view Bytes, TCodePage CodePage);
+
+// The bytes of the first Count characters of Bytes, never part of one: the
+// windows show only as much of a long line as fits on the screen.
+std::string_view FirstCharacters(std::string_view Bytes, TCodePage CodePage, std::size_t Count);
 
 // UTF-8 text -> bytes of the code page. Each character that the code page cannot
 // hold, and each invalid UTF-8 sequence, becomes one EndOfFileMark byte: no word

@@ -16,6 +16,7 @@
 #include <QSessionManager>
 #include <QStyle>
 #include <QValidator>
+#include <cstddef>
 #include <string>
 #include <type_traits>
 
@@ -45,6 +46,11 @@ constexpr int CompactShift = 90;       // Edit1 and Label1
 constexpr int CompactLowering = 6;     // window height, and BitBtn1's height
 constexpr int CompactFontHeight = 11;  // 8 points at 96 dots per inch
 constexpr int CompactAnswerBoxHeight = 21;
+// The most characters a line can show, so that a huge question or note is never
+// laid out as a whole: no line reaches past the window's width, no visible
+// character of the line fonts (11 pixels and more) is narrower than 1 pixel, and
+// twice that leaves room for a zero-width mark (an accent, a joiner) on each.
+constexpr std::size_t ShownCharacters = 2 * ClientSize.width();
 
 // What the two layouts change; the rest stays where the table above puts it.
 struct TLayout {
@@ -159,7 +165,8 @@ QString FromBytes(const std::string& Bytes, TCodePage Page) {
 
 }  // namespace
 
-TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
+TForm2::TForm2(QWidget* Parent)
+    : QWidget(Parent, StripWindowFlags), LineCharacters(ShownCharacters) {
   setObjectName(QStringLiteral("Form2"));
   const TBuildFont Building(WindowFont(WindowFontHeight));
   setWindowTitle(QStringLiteral(" "));
@@ -224,8 +231,9 @@ void TForm2::SetCompactView() {
 // already says what the view holds, so the cursor and a half-typed answer stay.
 void TForm2::ShowView() {
   ShowLayout();
-  SetLabelText(Label1, FromBytes(View.QuestionLine, CodePage));
-  SetLabelText(Label2, FromBytes(View.FeedbackLine, CodePage));
+  // The view keeps the whole texts for the answer check and the screen reader.
+  SetLabelText(Label1, Shown(View.QuestionLine));
+  SetLabelText(Label2, Shown(View.FeedbackLine));
   SetLabelText(Label3, FromBytes(View.Marker, CodePage));
   ShowColors();
   if (EncodeToCodePage(Edit1->text().toStdString(), CodePage) != View.AnswerBox)
@@ -264,6 +272,11 @@ void TForm2::SetAnswerBox(const std::string& Bytes) {
 }
 
 QString TForm2::Line(const std::string& Bytes) const { return FromBytes(Bytes, CodePage); }
+
+QString TForm2::Shown(const std::string& Bytes) const {
+  return QString::fromStdString(
+      DecodeFromCodePage(FirstCharacters(Bytes, CodePage, LineCharacters), CodePage));
+}
 
 void TForm2::Announce(const std::string& Text, const std::string& More) {
   Speech->Announce(Line(Text), Line(More));

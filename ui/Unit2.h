@@ -17,6 +17,7 @@
 // the compact layout, and its run command shows it with the first card.
 
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -88,6 +89,7 @@ class TForm2 : public QWidget {
   void ShowColors();
   void SetAnswerBox(const std::string& Bytes);
   QString Line(const std::string& Bytes) const;
+  QString Shown(const std::string& Bytes) const;  // as much of a line as can show
   void Announce(const std::string& Text, const std::string& More = {});
 
   QLabel* Label1;
@@ -101,6 +103,7 @@ class TForm2 : public QWidget {
   // Which layout the widgets have; none yet while the lines wait in the window font.
   std::optional<bool> CompactShown;
   TCodePage CodePage = TCodePage::Utf8;
+  std::size_t LineCharacters;  // the most characters a line hands its label
 
   // Written or dropped by the Exit question at a logout: the close that ends the
   // session does not ask again.

@@ -121,3 +121,33 @@ TEST(CodePage, ChosenFromEveryEntry) {
 }
 
 }  // namespace
+
+// A line cut for the screen ends on a character boundary in either code page.
+struct TCutCase {
+  const char* Name;
+  TCodePage CodePage;
+  std::string Bytes;
+  std::size_t Count;
+  std::string Kept;
+};
+void PrintTo(const TCutCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class LineCut : public testing::TestWithParam<TCutCase> {};
+TEST_P(LineCut, NeverSplitsACharacter) {
+  EXPECT_EQ(::FirstCharacters(GetParam().Bytes, GetParam().CodePage, GetParam().Count),
+            GetParam().Kept);
+}
+INSTANTIATE_TEST_SUITE_P(
+    CodePage, LineCut,
+    testing::Values(TCutCase{"Shorter", TCodePage::Utf8, "cat", 5, "cat"},
+                    TCutCase{"Exact", TCodePage::Utf8, KotUtf8, 3, KotUtf8},
+                    TCutCase{"Cyrillic", TCodePage::Utf8, KotUtf8 + "a", 2, "\xd0\xba\xd0\xbe"},
+                    TCutCase{"FourBytes", TCodePage::Utf8,
+                             "a\xf0\x9f\x98\x80"
+                             "b",
+                             2, "a\xf0\x9f\x98\x80"},
+                    TCutCase{"None", TCodePage::Utf8, KotUtf8, 0, ""},
+                    TCutCase{"StrayBytes", TCodePage::Utf8, "\x80\x80" + KotUtf8, 1,
+                             "\x80\x80\xd0\xba"},
+                    TCutCase{"Windows1251", TCodePage::Windows1251, Kot1251, 2, "\xea\xee"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });

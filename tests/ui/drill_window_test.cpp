@@ -11,15 +11,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/common.h"
 #include "tests/support/support.h"
 #include "tests/ui/uitest.h"
+#include "ui/announce.h"
 #include "ui/host.h"
 
 namespace {
@@ -114,6 +122,30 @@ QString CommandReached(TDrill& D, const QString& Key, const std::function<void()
   if (D.W->AnswerBox()->text() == Box && D.W->Question()->text() == Question && Shown == Feedback)
     return "nothing";
   return "something else";
+}
+
+// Every field of the sample list's entries: questions, answers, notes and hints.
+std::vector<std::string> SampleFields() {
+  std::ifstream File(WORDSTRIP_SOURCE_DIR "/data/words.txt", std::ios::binary);
+  const std::string Bytes{std::istreambuf_iterator<char>(File), {}};
+  std::vector<std::string> Fields;
+  std::string Field;
+  for (const char C : Bytes) {
+    if (C == '_' || C == '\r' || C == '\n') {
+      if (!Field.empty()) Fields.push_back(Field);
+      Field.clear();
+    } else {
+      Field += C;
+    }
+  }
+  return Fields;
+}
+
+// Text repeated up to Size bytes.
+std::string Repeated(const std::string& Text, std::size_t Size) {
+  std::string Result;
+  while (Result.size() < Size) Result += Text;
+  return Result;
 }
 }  // namespace
 
@@ -653,6 +685,75 @@ class DrillWindowTest : public QObject {
     QCOMPARE(D.W->AnswerBox()->text(), Typed.toLower());
     D.Key(Qt::Key_Return);
     QCOMPARE(D.W->Feedback()->text(), Feedback);
+  }
+
+  // A line's label gets only as much of its text as can show, and the window
+  // looks exactly as with the whole text: every field of the sample list, and
+  // long texts of the narrowest glyphs, accents and a long dictionary entry, on
+  // both lines in both layouts.
+  void cutLinesLookTheSame_data() {
+    QTest::addColumn<bool>("Compact");
+    QTest::newRow("normal") << false;
+    QTest::newRow("compact") << true;
+  }
+  void cutLinesLookTheSame() {
+    QFETCH(bool, Compact);
+    std::vector<std::string> Texts = SampleFields();
+    QVERIFY(Texts.size() > 300);
+    Texts.push_back(Repeated("'", 1500));
+    Texts.push_back(Repeated("il.|,:;!", 2000));
+    Texts.push_back(Repeated("\xd0\xb5\xcc\x81", 3000));  // e and a combining acute accent
+    Texts.push_back(Repeated(" ", 1500) + "end");
+    Texts.push_back(
+        Repeated("run: to move fast on foot - \xd0\xb1\xd0\xb5\xd0\xb6\xd0\xb0\xd1"
+                 "\x82\xd1\x8c, \xd0\xb1\xd0\xb5\xd0\xb3; ran, run. ",
+                 5000));
+    TDrill D(TwoWords, "\x07\x07", Compact);
+    TForm2& Form2 = D.W->Form2;
+    const std::size_t Bound = Form2.LineCharacters;
+    for (const std::string& Text : Texts) {
+      Form2.View.QuestionLine = Form2.View.FeedbackLine = Text;
+      Form2.LineCharacters = Bound;
+      Form2.ShowView();
+      const QImage Cut = Form2.grab().toImage();
+      Form2.LineCharacters = std::numeric_limits<std::size_t>::max();
+      Form2.ShowView();
+      QVERIFY2(Form2.grab().toImage() == Cut, Text.substr(0, 40).c_str());
+    }
+    Form2.LineCharacters = Bound;
+  }
+
+  // A huge card, nearly the 1 MiB a list may hold: its question, note and
+  // answer reach the labels as a bounded prefix, cut between characters; the screen reader hears
+  // them whole and the answer is checked against the whole answer.
+  void hugeLinesReachTheLabelsCut() {
+    const std::string Question =
+        Repeated("\xd0\xb2\xd0\xbe\xd0\xbf\xd1\x80\xd0\xbe\xd1\x81 ", 990000);
+    const std::string Answer = Repeated("kot", 3000);
+    const std::string Note =
+        Repeated("\xd0\xb7\xd0\xb0\xd0\xbc\xd0\xb5\xd1\x82\xd0\xba\xd0\xb0 ", 40000);
+    TDrill D(Question + "_" + Answer + "_" + Note + "\r\n", "\x07");
+    QSignalSpy Said(D.W->Form2.findChild<TAnnouncer*>(), &TAnnouncer::Announced);
+    const auto CutFrom = [](const QLabel* Label, const std::string& Whole) {
+      const QString Shown = Label->text();
+      return Shown.size() >= 638 && Shown.size() <= 2 * 638 &&
+             QString::fromStdString(Whole).startsWith(Shown);
+    };
+    QCOMPARE(D.Boxes.size(), 0);
+    QVERIFY(CutFrom(D.W->Question(), Question));
+    D.Type("2");
+    QVERIFY(CutFrom(D.W->Feedback(), Note));
+    QCOMPARE(Said.last().at(0).toString(), QString::fromStdString(Note));
+    D.Type("1");
+    QVERIFY(CutFrom(D.W->Feedback(), Answer));
+    QCOMPARE(Said.last().at(0).toString(), QString::fromStdString(Answer));
+    D.Key(Qt::Key_Space);
+    TypeText(D.W->ExitButton(), "&");
+    QVERIFY(Said.last().at(0).toString().endsWith(QString::fromStdString(Question)));
+    D.W->AnswerBox()->setText(QString::fromStdString(Answer));
+    D.Key(Qt::Key_Return);
+    QCOMPARE(D.W->Feedback()->text(), QStringLiteral("yes"));
+    QVERIFY(CutFrom(D.W->Question(), Question));
   }
 };
 
