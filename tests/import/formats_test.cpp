@@ -87,6 +87,13 @@ const TSample Samples[] = {
     {"weather.cards",
      {{"Weather", "rain_дождь\r\nsnow_снег\r\nwind_ветер_[wɪnd]; a cold one\r\n"}},
      {}},
+    // Made by Mnemosyne itself (see README): HTML in a field, a vocabulary fact
+    // and a stress mark.
+    {"peer-mnemosyne.cards",
+     {{"Clothes",
+       "shirt_рубашка\r\ncoat_пальто\r\nhat_шапка_also: шляпа\r\n"
+       "boot_ботинок_[buːt]; one of a pair\r\nsock_носок_носо́к\r\n"}},
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Formats, SampleTest, testing::ValuesIn(Samples));
 
