@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/convert.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -86,10 +87,15 @@ TColumns FindColumns(const TSource& Source) {
   TColumns Found;
   QStringList Declared;
   QList<qsizetype> Open;  // columns of no declared language
+  // KWordQuiz gives every column the desktop's locale: a language declared for
+  // two word columns tells the sides apart no better than none at all.
+  QHash<QString, int> Uses;
+  for (const TColumn& Column : Source.Columns)
+    if (Column.Language != NoteColumn) ++Uses[Column.Language];
   for (qsizetype I = 0; I < Source.Columns.size(); ++I) {
     const QString& Language = Source.Columns[I].Language;
     if (Language == NoteColumn) continue;
-    if (Language.isEmpty()) {
+    if (Language.isEmpty() || Uses.value(Language) > 1) {
       Open << I;
       continue;
     }

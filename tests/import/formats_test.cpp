@@ -94,6 +94,15 @@ const TSample Samples[] = {
        "shirt_рубашка\r\ncoat_пальто\r\nhat_шапка_also: шляпа\r\n"
        "boot_ботинок_[buːt]; one of a pair\r\nsock_носок_носо́к\r\n"}},
      {}},
+    // Saved by KWordQuiz, which gives both columns the desktop's locale ("en"):
+    // the letters tell the sides. Its rows left empty are no entries.
+    {"peer-kwordquiz.kvtml",
+     {{"peer-kwordquiz", "shirt_рубашка\r\nscarf_шарф\r\nglove_перчатка\r\nskirt_юбка\r\n"}},
+     {}},
+    // KWordQuiz's CSV export of the same: its title is the file's name.
+    {"peer-kwordquiz.csv",
+     {{"peer-kwordquiz.kvtml", "shirt_рубашка\r\nscarf_шарф\r\nglove_перчатка\r\nskirt_юбка\r\n"}},
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Formats, SampleTest, testing::ValuesIn(Samples));
 
