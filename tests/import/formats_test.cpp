@@ -103,6 +103,13 @@ const TSample Samples[] = {
     {"peer-kwordquiz.csv",
      {{"peer-kwordquiz.kvtml", "shirt_рубашка\r\nscarf_шарф\r\nglove_перчатка\r\nskirt_юбка\r\n"}},
      {}},
+    // Saved by Parley: locales en_GB and ru_RU, a lesson, and the empty entries
+    // it starts a collection with.
+    {"peer-parley.kvtml",
+     {{"Transport",
+       "plane_самолёт\r\ntrain_поезд\r\ncar_машина_also: автомобиль\r\nbus_автобус\r\n"
+       "tram_трамвай\r\n"}},
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Formats, SampleTest, testing::ValuesIn(Samples));
 
