@@ -94,6 +94,13 @@ const TSample Samples[] = {
        "shirt_рубашка\r\ncoat_пальто\r\nhat_шапка_also: шляпа\r\n"
        "boot_ботинок_[buːt]; one of a pair\r\nsock_носок_носо́к\r\n"}},
      {}},
+    // Mnemosyne's text export of the same cards: HTML, "<br>" between a
+    // vocabulary card's lines, and the card made both ways imported once.
+    {"peer-mnemosyne.txt",
+     {{"peer-mnemosyne",
+       "shirt_рубашка\r\ncoat_пальто\r\nhat_шапка_also: шляпа\r\n"
+       "boot_ботинок_[buːt]; one of a pair\r\nsock_носок_носо́к\r\n"}},
+     {}},
     // Saved by KWordQuiz, which gives both columns the desktop's locale ("en"):
     // the letters tell the sides. Its rows left empty are no entries.
     {"peer-kwordquiz.kvtml",
