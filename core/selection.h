@@ -6,6 +6,16 @@
 
 #include <cstdint>
 
+#include "core/fileio.h"
+
+// The work is over but the profile could be neither erased nor reset: the window
+// shows the error box and then ends the program all the same, since nothing is left
+// to drill.
+class EProfileNotErased : public EFileError {
+ public:
+  using EFileError::EFileError;
+};
+
 // Sorts State.Items[1..EntryCount] by Score (stable) and returns the draw threshold:
 // the lowest score plus half the spread, rounded down.
 std::uint8_t RankItems();
