@@ -2,26 +2,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fileio.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <random>
 #include <utility>
 
+#include "core/fileops.h"
+
 namespace {
 
-int SystemOpen(const char* Path, int Flags, mode_t Mode) { return ::open(Path, Flags, Mode); }
-
-int SystemOpenat(int DirFd, const char* Path, int Flags, mode_t Mode) {
-  return ::openat(DirFd, Path, Flags, Mode);
+// The call again while a signal interrupts it; any other failure is thrown.
+template <typename TCall>
+auto RetryOnEintr(TCall Call) {
+  for (;;) {
+    const auto Result = Call();
+    if (Result >= 0) return Result;
+    if (errno != EINTR) throw EFileError(errno);
+  }
 }
 
-int SystemRenameat2(int FromDir, const char* From, int ToDir, const char* To, unsigned Flags) {
-  return ::renameat2(FromDir, From, ToDir, To, Flags);
+// All Count bytes with one call: a regular file takes the whole buffer unless the
+// disk is full, so anything less is reported as a full disk.
+template <typename TCall>
+void WriteWhole(std::size_t Count, TCall Call) {
+  if (Count == 0) return;
+  if (static_cast<std::size_t>(RetryOnEintr(Call)) != Count)
+    throw EFileError(EFileError::ShortWrite);
+}
+
+// The status of the open file, refused unless it is a regular one.
+struct stat RegularFileStatus(const TFile& File) {
+  struct stat Status {};
+  if (FileOps.Fstat(File.Descriptor(), &Status) != 0) throw EFileError(errno);
+  if (!S_ISREG(Status.st_mode)) throw EFileError(EACCES);
+  return Status;
 }
 
 // Names tried before giving up: a free one is found at the first try unless
@@ -127,7 +141,7 @@ void WriteInPlace(const std::string& Name, const void* Data, std::size_t Size, i
   } catch (const EFileError&) {
     throw EFileError(FolderError);  // the folder's refusal is what the user must fix
   }
-  const struct stat Status = File->RequireRegularFile();
+  const struct stat Status = RegularFileStatus(*File);
   File->WriteAllAt(Data, Size, 0);
   const auto Length = static_cast<off_t>(Size);
   if (Status.st_size > Length && FileOps.Ftruncate(File->Descriptor(), Length) != 0)
@@ -138,10 +152,12 @@ void WriteInPlace(const std::string& Name, const void* Data, std::size_t Size, i
 
 }  // namespace
 
-const TFileOps SystemFileOps = {SystemOpen, SystemOpenat, ::read,          ::write,   ::pwrite,
-                                ::fsync,    ::rename,     SystemRenameat2, ::link,    ::linkat,
-                                ::close,    ::unlink,     ::lstat,         ::stat,    ::fstat,
-                                ::fchmod,   ::fchown,     ::ftruncate,     ::realpath};
+const TFileOps SystemFileOps = {
+#define WORDSTRIP_SYSTEM_FILE_OP(Name, Call, Result, Params, Args) \
+  [] Params -> Result { return Call Args; },
+    WORDSTRIP_FILE_OPS(WORDSTRIP_SYSTEM_FILE_OP)
+#undef WORDSTRIP_SYSTEM_FILE_OP
+};
 TFileOps FileOps = SystemFileOps;
 
 EFileError::EFileError(int Code) : std::runtime_error(TextFor(Code)), ErrorCode(Code) {}
@@ -161,8 +177,6 @@ std::string EFileError::TextFor(int Code) {
     case EISDIR:
     case EROFS:
       return "File access denied";
-    case ReadPastEnd:
-      return "Read beyond end of file";
     case ENOSPC:
     case EDQUOT:
     case ShortWrite:
@@ -174,17 +188,12 @@ std::string EFileError::TextFor(int Code) {
   }
 }
 
-TFile::TFile(const std::string& Name, int Flags, mode_t Mode) {
-  do Fd = FileOps.Open(Name.c_str(), Flags | O_CLOEXEC, Mode);
-  while (Fd < 0 && errno == EINTR);
-  if (Fd < 0) throw EFileError(errno);
-}
+TFile::TFile(const std::string& Name, int Flags, mode_t Mode)
+    : Fd(RetryOnEintr([&] { return FileOps.Open(Name.c_str(), Flags | O_CLOEXEC, Mode); })) {}
 
-TFile::TFile(int DirFd, const std::string& Name, int Flags, mode_t Mode) {
-  do Fd = FileOps.Openat(DirFd, Name.c_str(), Flags | O_CLOEXEC, Mode);
-  while (Fd < 0 && errno == EINTR);
-  if (Fd < 0) throw EFileError(errno);
-}
+TFile::TFile(int DirFd, const std::string& Name, int Flags, mode_t Mode)
+    : Fd(RetryOnEintr(
+          [&] { return FileOps.Openat(DirFd, Name.c_str(), Flags | O_CLOEXEC, Mode); })) {}
 
 TFile::TFile(TFile&& Other) noexcept : Fd(std::exchange(Other.Fd, -1)) {}
 
@@ -193,42 +202,22 @@ TFile::~TFile() {
 }
 
 std::size_t TFile::Read(void* Buffer, std::size_t Count) {
-  ssize_t Got;
-  do Got = FileOps.Read(Fd, Buffer, Count);
-  while (Got < 0 && errno == EINTR);
-  if (Got < 0) throw EFileError(errno);
-  return static_cast<std::size_t>(Got);
+  return static_cast<std::size_t>(RetryOnEintr([&] { return FileOps.Read(Fd, Buffer, Count); }));
 }
 
 void TFile::WriteAll(const void* Buffer, std::size_t Count) {
-  if (Count == 0) return;
-  ssize_t Put;
-  do Put = FileOps.Write(Fd, Buffer, Count);
-  while (Put < 0 && errno == EINTR);
-  if (Put < 0) throw EFileError(errno);
-  // A regular file takes the whole buffer unless the disk is full.
-  if (static_cast<std::size_t>(Put) != Count) throw EFileError(EFileError::ShortWrite);
+  WriteWhole(Count, [&] { return FileOps.Write(Fd, Buffer, Count); });
 }
 
 void TFile::WriteAllAt(const void* Buffer, std::size_t Count, off_t Offset) {
-  if (Count == 0) return;
-  ssize_t Put;
-  do Put = FileOps.Pwrite(Fd, Buffer, Count, Offset);
-  while (Put < 0 && errno == EINTR);
-  if (Put < 0) throw EFileError(errno);
-  if (static_cast<std::size_t>(Put) != Count) throw EFileError(EFileError::ShortWrite);
+  WriteWhole(Count, [&] { return FileOps.Pwrite(Fd, Buffer, Count, Offset); });
 }
 
 void TFile::Sync(bool AllowUnsupported) {
   if (FileOps.Fsync(Fd) != 0 && !(AllowUnsupported && errno == EINVAL)) throw EFileError(errno);
 }
 
-struct stat TFile::RequireRegularFile() {
-  struct stat Status {};
-  if (FileOps.Fstat(Fd, &Status) != 0) throw EFileError(errno);
-  if (!S_ISREG(Status.st_mode)) throw EFileError(EACCES);
-  return Status;
-}
+void TFile::RequireRegularFile() { RegularFileStatus(*this); }
 
 void TFile::Close() {
   const int Closing = Fd;
@@ -288,7 +277,7 @@ void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t 
   std::optional<struct stat> Old;
   if (Target.Exists) {
     TFile Check(Target.Name, O_WRONLY | O_NONBLOCK | O_NOCTTY);
-    Old = Check.RequireRegularFile();
+    Old = RegularFileStatus(Check);
     Check.Close();
   }
   const std::string Folder = FolderPart(Target.Name);

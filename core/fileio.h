@@ -3,12 +3,8 @@
 #pragma once
 // Checked file operations. Every POSIX call is tested at once; a failure throws
 // EFileError, which each window command catches at its edge to show the error box.
-//
-// Every system call of the core's file work goes through FileOps, a table of
-// function pointers that tests replace to make any single operation fail with a
-// chosen errno or come up short.
+// The system calls themselves go through the seam in core/fileops.h.
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -18,7 +14,6 @@
 class EFileError : public std::runtime_error {
  public:
   // Codes are errno values, or one of these for conditions without an errno.
-  static constexpr int ReadPastEnd = -1;
   static constexpr int ShortWrite = -2;
   static constexpr int ProfileIsWordList = -3;  // the profile names the word list's own file
 
@@ -29,31 +24,6 @@ class EFileError : public std::runtime_error {
  private:
   int ErrorCode;
 };
-
-struct TFileOps {
-  int (*Open)(const char* Path, int Flags, mode_t Mode);
-  int (*Openat)(int DirFd, const char* Path, int Flags, mode_t Mode);
-  ssize_t (*Read)(int Fd, void* Buffer, std::size_t Count);
-  ssize_t (*Write)(int Fd, const void* Buffer, std::size_t Count);
-  ssize_t (*Pwrite)(int Fd, const void* Buffer, std::size_t Count, off_t Offset);
-  int (*Fsync)(int Fd);
-  int (*Rename)(const char* From, const char* To);
-  int (*Renameat2)(int FromDir, const char* From, int ToDir, const char* To, unsigned Flags);
-  int (*Link)(const char* From, const char* To);
-  int (*Linkat)(int FromDir, const char* From, int ToDir, const char* To, int Flags);
-  int (*Close)(int Fd);
-  int (*Unlink)(const char* Path);
-  int (*Lstat)(const char* Path, struct stat* Status);
-  int (*Stat)(const char* Path, struct stat* Status);
-  int (*Fstat)(int Fd, struct stat* Status);
-  int (*Fchmod)(int Fd, mode_t Mode);
-  int (*Fchown)(int Fd, uid_t Owner, gid_t Group);
-  int (*Ftruncate)(int Fd, off_t Length);
-  char* (*Realpath)(const char* Path, char* Resolved);
-};
-
-extern const TFileOps SystemFileOps;
-extern TFileOps FileOps;  // what the core calls; SystemFileOps unless a test swapped entries
 
 // An open file descriptor that is closed on every path; Close() reports errors,
 // the destructor (reached only when something already failed) does not.
@@ -73,8 +43,8 @@ class TFile {
   void Sync(bool AllowUnsupported = false);  // EINVAL tolerated where asked
   // Refuses anything but a regular file (after links) with "File access denied", as
   // for a folder: a FIFO or a device may block, never end, or give different bytes
-  // to each reader. Returns the file's status.
-  struct stat RequireRegularFile();
+  // to each reader.
+  void RequireRegularFile();
   void Close();
 
  private:

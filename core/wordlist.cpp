@@ -14,98 +14,75 @@ namespace {
 
 constexpr char LineFeed = '\n';
 constexpr char CarriageReturn = '\r';
-constexpr char EndOfFileMark = '\x1a';  // Ctrl+Z: nothing after it is read
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr char FieldSeparator = '_';
-// Text kept from one word list, line ends not counted. Real entries are a few dozen
-// bytes; the bound keeps a hostile file (one endless line) from taking the memory,
-// while a list of 200 entries of 5 KB each still loads.
-constexpr std::size_t MaxTextBytes = 1 << 20;
-
-// Splits the file's bytes into lines as they arrive. CR LF, a lone CR and a lone
-// LF each end a line, so word lists from any system read the same.
-class TLineSplitter {
- public:
-  // Feeds one chunk; returns false once reading must stop: at the end-of-file
-  // mark, or as soon as a line beyond MaxEntries begins (TooManyLines() then) or
-  // the text outgrows MaxTextBytes (TooMuchText() then).
-  bool Feed(std::string_view Chunk) {
-    for (const char C : Chunk) {
-      if (!Step(C)) return false;
-    }
-    return true;
-  }
-
-  // The end of the file: bytes held back as a possible byte order mark are text.
-  bool Finish() { return Replay(); }
-
-  int Lines() const { return Count; }
-  bool TooManyLines() const { return LinesOver; }
-  bool TooMuchText() const { return TextOver; }
-
- private:
-  bool Step(char C) {
-    if (AtStart) {
-      // The byte order mark counts only as the very first bytes of the file.
-      if (C == ByteOrderMark[Held.size()]) {
-        Held.push_back(C);
-        if (Held.size() == ByteOrderMark.size()) {
-          Held.clear();
-          AtStart = false;
-        }
-        return true;
-      }
-      if (!Replay()) return false;
-    }
-    if (AfterCarriageReturn) {
-      AfterCarriageReturn = false;
-      if (C == LineFeed) return true;  // the LF of a CR LF pair
-    }
-    if (C == EndOfFileMark) return false;
-    if (!InLine) {
-      if (Count == MaxEntries) {
-        LinesOver = true;
-        return false;
-      }
-      ++Count;
-      State.Entries[Count].clear();
-      InLine = true;
-    }
-    if (C == CarriageReturn || C == LineFeed) {
-      InLine = false;
-      AfterCarriageReturn = C == CarriageReturn;
-    } else {
-      if (Kept == MaxTextBytes) {
-        TextOver = true;
-        return false;
-      }
-      ++Kept;
-      State.Entries[Count].push_back(C);
-    }
-    return true;
-  }
-
-  bool Replay() {
-    AtStart = false;
-    const std::string Bytes = std::move(Held);
-    Held.clear();
-    for (const char C : Bytes) {
-      if (!Step(C)) return false;
-    }
-    return true;
-  }
-
-  std::string Held;  // first bytes that may still turn out to be the byte order mark
-  bool AtStart = true;
-  bool InLine = false;
-  bool AfterCarriageReturn = false;
-  bool LinesOver = false;
-  bool TextOver = false;
-  int Count = 0;
-  std::size_t Kept = 0;
-};
 
 }  // namespace
+
+bool TLineSplitter::Feed(std::string_view Chunk) {
+  for (const char C : Chunk) {
+    if (!Step(C)) return false;
+  }
+  return true;
+}
+
+void TLineSplitter::Finish() { Replay(); }
+
+bool TLineSplitter::Step(char C) {
+  if (AtStart) {
+    // The byte order mark counts only as the very first bytes of the file.
+    if (C == ByteOrderMark[Held.size()]) {
+      Held.push_back(C);
+      if (Held.size() == ByteOrderMark.size()) {
+        Held.clear();
+        AtStart = false;
+      }
+      return true;
+    }
+    if (!Replay()) return false;
+  }
+  if (AfterCarriageReturn) {
+    AfterCarriageReturn = false;
+    if (C == LineFeed) return true;  // the LF of a CR LF pair
+  }
+  if (C == EndOfFileMark) return false;
+  if (!InLine) {
+    if (Split.Lines.size() == static_cast<std::size_t>(MaxEntries)) {
+      Split.TooManyLines = true;
+      return false;
+    }
+    Split.Lines.emplace_back();
+    InLine = true;
+  }
+  if (C == CarriageReturn || C == LineFeed) {
+    InLine = false;
+    AfterCarriageReturn = C == CarriageReturn;
+  } else {
+    if (Kept == MaxTextBytes) {
+      Split.TooMuchText = true;
+      return false;
+    }
+    ++Kept;
+    Split.Lines.back().push_back(C);
+  }
+  return true;
+}
+
+bool TLineSplitter::Replay() {
+  AtStart = false;
+  const std::string Bytes = std::move(Held);
+  Held.clear();
+  for (const char C : Bytes) {
+    if (!Step(C)) return false;
+  }
+  return true;
+}
+
+TWordListLines SplitWordList(std::string_view Bytes) {
+  TLineSplitter Splitter;
+  if (Splitter.Feed(Bytes)) Splitter.Finish();
+  return std::move(Splitter.Result());
+}
 
 bool LoadWordList(const std::string& Name) {
   State.WordListName = Name;
@@ -129,13 +106,16 @@ bool LoadWordList(const std::string& Name) {
     if (!Splitter.Feed(std::string_view(Buffer.data(), Got))) break;
   }
   File.Close();
-  if (Splitter.TooManyLines() || Splitter.TooMuchText()) {
+  TWordListLines& Split = Splitter.Result();
+  int Count = 0;
+  for (std::string& Line : Split.Lines) State.Entries[++Count] = std::move(Line);
+  if (Split.TooManyLines || Split.TooMuchText) {
     State.EntryCount = 0;
-    ShowMessage(Splitter.TooManyLines() ? "Database too large: more than 200 entries."
-                                        : "Database too large: more than 1 MiB of text.");
+    ShowMessage(Split.TooManyLines ? "Database too large: more than 200 entries."
+                                   : "Database too large: more than 1 MiB of text.");
     return false;
   }
-  State.EntryCount = Splitter.Lines();
+  State.EntryCount = Count;
   return true;
 }
 

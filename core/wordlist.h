@@ -4,11 +4,58 @@
 // The word list: one entry per line, fields separated by "_":
 // english _ russian _ note _ hint 1 _ ... _ hint 7.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// Reads the file Name into State.Entries and State.EntryCount. Returns false after
-// showing a message when the file does not exist, has more than MaxEntries lines
-// or more than 1 MiB of text; throws EFileError when it cannot be opened or read.
+// Ctrl+Z ends a word list: nothing after it is read.
+constexpr char EndOfFileMark = '\x1a';
+
+// A word list's lines as the drill reads them: CR LF, a lone CR and a lone LF each
+// end a line, a UTF-8 byte order mark at the very start is dropped, and the
+// end-of-file mark ends the text. The bytes are kept as they are otherwise.
+struct TWordListLines {
+  std::vector<std::string> Lines;
+  bool TooManyLines = false;  // a line beyond MaxEntries began; Lines holds the first MaxEntries
+  bool TooMuchText = false;   // the text outgrew MaxTextBytes; Lines holds what came before
+};
+
+// Text kept from one word list, line ends not counted. Real entries are a few dozen
+// bytes; the bound keeps a hostile file (one endless line) from taking the memory,
+// while a list of 200 entries of 5 KB each still loads.
+constexpr std::size_t MaxTextBytes = 1 << 20;
+
+// Splits a word list's bytes into lines as they arrive, so that a reader can stop
+// at the first refusal instead of reading the rest of a hostile file.
+class TLineSplitter {
+ public:
+  // Feeds one chunk; returns false once reading must stop: at the end-of-file
+  // mark, or as soon as a line beyond MaxEntries begins or the text outgrows
+  // MaxTextBytes (Result() says which).
+  bool Feed(std::string_view Chunk);
+  // The end of the file: bytes held back as a possible byte order mark are text.
+  void Finish();
+  TWordListLines& Result() { return Split; }
+
+ private:
+  bool Step(char C);
+  bool Replay();
+
+  TWordListLines Split;
+  std::string Held;  // first bytes that may still turn out to be the byte order mark
+  bool AtStart = true;
+  bool InLine = false;
+  bool AfterCarriageReturn = false;
+  std::size_t Kept = 0;
+};
+
+// The whole of a word list's bytes at once.
+TWordListLines SplitWordList(std::string_view Bytes);
+
+// Reads the file Name (split as SplitWordList does) into State.Entries and State.EntryCount.
+// Returns false after showing a message when the file does not exist, has more than MaxEntries
+// lines or more than 1 MiB of text; throws EFileError when it cannot be opened or read.
 bool LoadWordList(const std::string& Name);
 
 // Splits one entry into State.Question, Answer, Note, Hints and HintCount in the

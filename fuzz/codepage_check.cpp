@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/codepage.h"
 #include "fuzz/checks.h"
 #include "fuzz/scratch.h"
-#include "ui/codepage.h"
 
 void CheckCodePage(const std::uint8_t* Data, std::size_t Size) {
   if (Size == 0) return;
@@ -28,7 +28,7 @@ void CheckCodePage(const std::uint8_t* Data, std::size_t Size) {
   } else {
     Require(Typed.size() == Bytes.size(), "one byte a character in Windows-1251");
     for (std::size_t I = 0; I < Bytes.size(); ++I)
-      Require(Typed[I] == Bytes[I] || Typed[I] == Unrepresentable,
+      Require(Typed[I] == Bytes[I] || Typed[I] == EndOfFileMark,
               "byte " + std::to_string(I) + " typed back");
   }
 

@@ -117,7 +117,7 @@ void CheckProfile(const std::uint8_t* Data, std::size_t Size) {
   const TDisk Now = DiskNow();
   Require(scratch::TemporaryFiles() == 0, "no temporary file left");
   if (!Error.empty()) {
-    Require(Error == ErrorTextFor(Errno), "error text");
+    Require(Error == TFileSeam::TextOf(Errno), "error text");
     Require(std::find(Steps.begin(), Steps.end(), Now) != Steps.end(),
             "after a failure: the old profile, the new one or a step between that keeps it");
     Require(Host.Messages.size() <= Messages.size() &&

@@ -76,16 +76,3 @@ int TemporaryFiles() {
 void Require(bool Holds, const std::string& What) {
   if (!Holds) throw TCheckFailure(What);
 }
-
-std::string ErrorTextFor(int Errno) {
-  switch (Errno) {
-    case ENOENT:
-      return "File not found";
-    case EACCES:
-      return "File access denied";
-    case ENOSPC:
-      return "Disk full";
-    default:
-      return "I/O error " + std::to_string(Errno);
-  }
-}

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the checks share: a scratch folder of their own with plain POSIX access to
-// it that bypasses the core's FileOps. Faults and short reads come from the tests'
+// it that bypasses the core's file seam. Faults and short reads come from the tests'
 // TFileSeam.
 
 #include <optional>
@@ -25,6 +25,3 @@ int TemporaryFiles();  // names of the core's temporary-file pattern in the fold
 
 // Throws TCheckFailure with What unless Holds.
 void Require(bool Holds, const std::string& What);
-
-// The error box text for an errno, as the core must give it.
-std::string ErrorTextFor(int Errno);

@@ -11,10 +11,10 @@
 #include <QRadioButton>
 #include <string>
 
+#include "core/codepage.h"
 #include "core/common.h"
 #include "core/wordlist.h"
 #include "ui/Unit2.h"
-#include "ui/codepage.h"
 #include "ui/host.h"
 #include "ui/look.h"
 

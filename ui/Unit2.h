@@ -11,7 +11,7 @@
 // copies it onto the widgets: layout and fonts, texts, colours, whether the
 // answer box takes input. What stays here is the mapping, the keyboard focus and
 // the Exit question. Texts cross the border through the word list's code page
-// (ui/codepage.h): the core sees bytes, the widgets see Unicode.
+// (core/codepage.h): the core sees bytes, the widgets see Unicode.
 //
 // Created hidden at start-up; the setup window's "#" command may switch it to
 // the compact layout, and its run command shows it with the first card.
@@ -20,8 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "core/codepage.h"
 #include "core/drill.h"
-#include "ui/codepage.h"
 
 class QChar;
 class QCloseEvent;

@@ -37,29 +37,29 @@ TEST_P(ErrorText, MapsTheCodeToTheErrorBoxText) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCode, ErrorText,
-    ::testing::Values(
-        TErrorTextRow{"ENOENT", ENOENT, "File not found"},
-        TErrorTextRow{"ENAMETOOLONG", ENAMETOOLONG, "Invalid filename"},
-        TErrorTextRow{"EINVAL", EINVAL, "Invalid filename"},
-        TErrorTextRow{"EMFILE", EMFILE, "Too many open files"},
-        TErrorTextRow{"ENFILE", ENFILE, "Too many open files"},
-        TErrorTextRow{"EACCES", EACCES, "File access denied"},
-        TErrorTextRow{"EPERM", EPERM, "File access denied"},
-        TErrorTextRow{"EISDIR", EISDIR, "File access denied"},
-        TErrorTextRow{"EROFS", EROFS, "File access denied"},
-        TErrorTextRow{"ReadPastEnd", EFileError::ReadPastEnd, "Read beyond end of file"},
-        TErrorTextRow{"ENOSPC", ENOSPC, "Disk full"}, TErrorTextRow{"EDQUOT", EDQUOT, "Disk full"},
-        TErrorTextRow{"ShortWrite", EFileError::ShortWrite, "Disk full"},
-        TErrorTextRow{"ProfileIsWordList", EFileError::ProfileIsWordList,
-                      "Profile is the database file"},
-        TErrorTextRow{"EIO", EIO, "I/O error 5"}, TErrorTextRow{"EBUSY", EBUSY, "I/O error 16"},
-        TErrorTextRow{"ELOOP", ELOOP, "I/O error 40"}),
+    ::testing::Values(TErrorTextRow{"ENOENT", ENOENT, "File not found"},
+                      TErrorTextRow{"ENAMETOOLONG", ENAMETOOLONG, "Invalid filename"},
+                      TErrorTextRow{"EINVAL", EINVAL, "Invalid filename"},
+                      TErrorTextRow{"EMFILE", EMFILE, "Too many open files"},
+                      TErrorTextRow{"ENFILE", ENFILE, "Too many open files"},
+                      TErrorTextRow{"EACCES", EACCES, "File access denied"},
+                      TErrorTextRow{"EPERM", EPERM, "File access denied"},
+                      TErrorTextRow{"EISDIR", EISDIR, "File access denied"},
+                      TErrorTextRow{"EROFS", EROFS, "File access denied"},
+                      TErrorTextRow{"ENOSPC", ENOSPC, "Disk full"},
+                      TErrorTextRow{"EDQUOT", EDQUOT, "Disk full"},
+                      TErrorTextRow{"ShortWrite", EFileError::ShortWrite, "Disk full"},
+                      TErrorTextRow{"ProfileIsWordList", EFileError::ProfileIsWordList,
+                                    "Profile is the database file"},
+                      TErrorTextRow{"EIO", EIO, "I/O error 5"},
+                      TErrorTextRow{"EBUSY", EBUSY, "I/O error 16"},
+                      TErrorTextRow{"ELOOP", ELOOP, "I/O error 40"}),
     [](const ::testing::TestParamInfo<TErrorTextRow>& Info) { return Info.param.Name; });
 
 TEST(FileError, NeverEndsWithAFullStop) {
   // The error box adds the full stop itself.
-  for (const int Code : {ENOENT, ENAMETOOLONG, EMFILE, EACCES, EFileError::ReadPastEnd, ENOSPC,
-                         EFileError::ShortWrite, EFileError::ProfileIsWordList, EIO}) {
+  for (const int Code : {ENOENT, ENAMETOOLONG, EMFILE, EACCES, ENOSPC, EFileError::ShortWrite,
+                         EFileError::ProfileIsWordList, EIO}) {
     const std::string Text = EFileError(Code).what();
     ASSERT_FALSE(Text.empty());
     EXPECT_NE(Text.back(), '.') << Text;
@@ -123,16 +123,44 @@ TEST(FileCalls, ReportTheKernelsErrors) {
   EXPECT_FILE_ERROR(RenameFile(Dir.File("missing"), Dir.File("other")), "File not found");
 }
 
-// Where the test's folder is, for the replaced calls below (plain function pointers).
-std::string TempDirOfTest;
-
 class AtomicWrite : public ::testing::Test {
  protected:
   void Save(const std::string& Bytes) {
     WriteFileAtomically(Dir.File("vorn"), Bytes.data(), Bytes.size());
   }
 
+  // Each name this save tries is first made to exist, as if another copy of the
+  // program or the user had just taken it: the kernel refuses it (EEXIST), and the
+  // save takes a fresh one, leaving the other file alone. Once is enough.
+  void TakeTheName(const char* Name) {
+    if (!Taken.empty()) return;
+    const int Fd = ::open(Dir.File(Name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(Fd, 0);
+    ASSERT_EQ(::write(Fd, "taken", 5), 5);
+    ::close(Fd);
+    Taken.push_back(Name);
+  }
+
+  // Stand-ins for the calls below the seam.
+  auto OpenatWithoutTmpfile() {
+    return [this](int DirFd, const char* Path, int Flags, mode_t Mode) {
+      if ((Flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;  // as a filesystem without unnamed files answers
+        return -1;
+      }
+      TakeTheName(Path);
+      return SystemFileOps.Openat(DirFd, Path, Flags, Mode);
+    };
+  }
+  auto LinkatToATakenName() {
+    return [this](int FromDir, const char* From, int ToDir, const char* To, int Flags) {
+      TakeTheName(To);
+      return SystemFileOps.Linkat(FromDir, From, ToDir, To, Flags);
+    };
+  }
+
   TTempDir Dir;
+  std::vector<std::string> Taken;
 };
 
 TEST_F(AtomicWrite, CreatesTheFileAndLeavesNothingElse) {
@@ -172,44 +200,16 @@ TEST_F(AtomicWrite, LeavesEveryOtherFileAsItWas) {
                                                    "vorn.fifo", "vorn.tmp", "vorn.tmp.link"}));
 }
 
-// Each name this save tries is first made to exist, as if another copy of the program
-// or the user had just taken it: the kernel refuses it (EEXIST), and the save takes
-// a fresh one, leaving the other file alone.
-std::vector<std::string> Taken;
-
-void TakeTheName(const char* Name) {
-  const int Fd = ::open(Name, O_WRONLY | O_CREAT | O_EXCL, 0600);
-  ASSERT_GE(Fd, 0);
-  ASSERT_EQ(::write(Fd, "taken", 5), 5);
-  ::close(Fd);
-  Taken.push_back(std::filesystem::path(Name).filename().string());
-}
-
-int OpenatWithoutTmpfile(int DirFd, const char* Path, int Flags, mode_t Mode) {
-  if ((Flags & O_TMPFILE) == O_TMPFILE) {
-    errno = EOPNOTSUPP;  // as a filesystem without unnamed files answers
-    return -1;
-  }
-  if (Taken.empty()) TakeTheName((std::filesystem::path(TempDirOfTest) / Path).c_str());
-  return SystemFileOps.Openat(DirFd, Path, Flags, Mode);
-}
-
-int LinkatToATakenName(int FromDir, const char* From, int ToDir, const char* To, int Flags) {
-  if (Taken.empty()) TakeTheName((std::filesystem::path(TempDirOfTest) / To).c_str());
-  return SystemFileOps.Linkat(FromDir, From, ToDir, To, Flags);
-}
-
 TEST_F(AtomicWrite, TakesAFreshNameWhenOneIsTaken) {
-  TempDirOfTest = Dir.Path().string();
   for (const bool Unnamed : {true, false}) {
     SCOPED_TRACE(Unnamed ? "unnamed temporary file" : "named temporary file");
     TFileSeam Seam;
     Taken.clear();
     Dir.Write("vorn", "old");
     if (Unnamed) {
-      Seam.Below().Linkat = LinkatToATakenName;
+      Seam.Below().Linkat = LinkatToATakenName();
     } else {
-      Seam.Below().Openat = OpenatWithoutTmpfile;
+      Seam.Below().Openat = OpenatWithoutTmpfile();
     }
     Save("new");
     ASSERT_EQ(Taken.size(), 1u);
@@ -369,7 +369,7 @@ TEST_F(AtomicWrite, WorksWithoutUnnamedTemporaryFiles) {
   Dir.Write("vorn", "old");
   TFileSeam Seam;
   Seam.Fail(TFileOp::Write, 1, ENOSPC);
-  Seam.Below().Openat = OpenatWithoutTmpfile;
+  Seam.Below().Openat = OpenatWithoutTmpfile();
   Taken = {"placeholder"};  // no name taken this time
   EXPECT_THROW(Save("new"), EFileError);
   EXPECT_EQ(Dir.Read("vorn"), "old");

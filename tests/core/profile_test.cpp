@@ -343,25 +343,20 @@ TEST_F(ProfileTest, FolderAsProfileIsDeniedAtSave) {
   EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"folder", "vorn", "words.txt"}));
 }
 
-// Root ignores file permissions, so the read-only file is simulated where the
-// kernel would refuse it: at an open that asks for write access.
-std::string ReadOnlyPath;
-
-int OpenHonouringReadOnly(const char* Path, int Flags, mode_t Mode) {
-  if (Path == ReadOnlyPath && (Flags & O_ACCMODE) != O_RDONLY) {
-    errno = EACCES;
-    return -1;
-  }
-  return SystemFileOps.Open(Path, Flags, Mode);
-}
-
 TEST_F(ProfileTest, ReadOnlyProfileIsRefusedAtLoad) {
   F.Dir.Write("words.txt", ThreeEntries);
   F.Dir.Write("vorn", "\x01\x02\x03");
   ASSERT_TRUE(LoadWordList(F.WordListPath()));
-  ReadOnlyPath = F.ProfilePath();
+  // Root ignores file permissions, so the read-only file is simulated where the
+  // kernel would refuse it: at an open that asks for write access.
   TFileSeam Seam;
-  Seam.Below().Open = OpenHonouringReadOnly;
+  Seam.Below().Open = [ReadOnly = F.ProfilePath()](const char* Path, int Flags, mode_t Mode) {
+    if (Path == ReadOnly && (Flags & O_ACCMODE) != O_RDONLY) {
+      errno = EACCES;
+      return -1;
+    }
+    return SystemFileOps.Open(Path, Flags, Mode);
+  };
   EXPECT_FILE_ERROR(LoadProfile(TModeButton::RadioButton1, F.ProfilePath()), "File access denied");
   EXPECT_EQ(F.Dir.Read("vorn"), "\x01\x02\x03");
 }

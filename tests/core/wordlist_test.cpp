@@ -54,13 +54,14 @@ struct TSplitRow {
 
 void PrintTo(const TSplitRow& Row, std::ostream* Out) { *Out << Row.Name; }
 
-class WordListLines : public WordListTest, public ::testing::WithParamInterface<TSplitRow> {};
+class WordListLines : public ::testing::TestWithParam<TSplitRow> {};
 
 TEST_P(WordListLines, SplitsTheFileIntoEntries) {
   const TSplitRow& Row = GetParam();
-  ASSERT_TRUE(Load(Row.Bytes));
-  EXPECT_EQ(LoadedEntries(), Row.Entries);
-  EXPECT_TRUE(Host.Messages.empty());
+  const TWordListLines Split = SplitWordList(Row.Bytes);
+  EXPECT_EQ(Split.Lines, Row.Entries);
+  EXPECT_FALSE(Split.TooManyLines);
+  EXPECT_FALSE(Split.TooMuchText);
 }
 
 const std::string Bom = "\xEF\xBB\xBF";

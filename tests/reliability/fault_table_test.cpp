@@ -210,26 +210,6 @@ std::string ErrnoName(int Errno) {
   return std::to_string(Errno);
 }
 
-// The error box text, as the user reads it.
-std::string TextFor(int Errno) {
-  switch (Errno) {
-    case ENOENT:
-      return "File not found";
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return "File access denied";
-    case EMFILE:
-      return "Too many open files";
-    case ENOSPC:
-    case TFileSeam::WriteHalf:  // a read that delivers less is read on
-      return "Disk full";
-    case EIO:
-      return "I/O error 5";
-  }
-  return "?";
-}
-
 struct TRow {
   int Scenario;
   TFileOp Op;
@@ -398,7 +378,7 @@ TEST_P(FaultTable, StopsWhereItFailedAndKeepsTheProfile) {
     return;
   }
 
-  EXPECT_EQ(Outcome.Error, TextFor(Row.Errno));
+  EXPECT_EQ(Outcome.Error, TFileSeam::TextOf(Row.Errno));
   // Up to the failed call the command did what a clean run does ...
   ASSERT_GT(Outcome.Trace.size(), Row.Line);
   for (std::size_t I = 0; I < Row.Line; ++I) EXPECT_EQ(Outcome.Trace[I], Scenario.Trace[I]);

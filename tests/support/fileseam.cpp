@@ -14,18 +14,9 @@
 #include <stdexcept>
 #include <type_traits>
 
-const char* FileOpName(TFileOp Op) {
-  static constexpr const char* Names[] = {"Open",   "Openat", "Read",      "Write",   "Pwrite",
-                                          "Fsync",  "Rename", "Renameat2", "Link",    "Linkat",
-                                          "Close",  "Unlink", "Lstat",     "Stat",    "Fstat",
-                                          "Fchmod", "Fchown", "Ftruncate", "Realpath"};
-  static_assert(std::size(Names) == std::size(AllFileOps));
-  return Names[static_cast<std::size_t>(Op)];
-}
-
 namespace {
 
-// FileOps holds plain function pointers, so the one live seam keeps its state here.
+// The one live seam keeps its state here, where the seam's entries reach it.
 struct TSeamState {
   bool Live = false;
   bool Tracing = false;
@@ -272,10 +263,11 @@ TFileSeam::TFileSeam() {
   if (S.Live) throw std::logic_error("one file seam at a time");
   S = TSeamState{};
   S.Live = true;
-  FileOps = TFileOps{SeamOpen,   SeamOpenat, SeamRead,      SeamWrite,   SeamPwrite,
-                     SeamFsync,  SeamRename, SeamRenameat2, SeamLink,    SeamLinkat,
-                     SeamClose,  SeamUnlink, SeamLstat,     SeamStat,    SeamFstat,
-                     SeamFchmod, SeamFchown, SeamFtruncate, SeamRealpath};
+  FileOps = TFileOps{
+#define WORDSTRIP_SEAM_FILE_OP(Name, ...) Seam##Name,
+      WORDSTRIP_FILE_OPS(WORDSTRIP_SEAM_FILE_OP)
+#undef WORDSTRIP_SEAM_FILE_OP
+  };
 }
 
 TFileSeam::TFileSeam(std::string Folder) : TFileSeam() {
@@ -286,6 +278,11 @@ TFileSeam::TFileSeam(std::string Folder) : TFileSeam() {
 TFileSeam::~TFileSeam() {
   FileOps = SystemFileOps;
   S = TSeamState{};
+}
+
+std::string TFileSeam::TextOf(int Errno) {
+  return EFileError::TextFor(Errno == WriteHalf || Errno == WriteOneShort ? EFileError::ShortWrite
+                                                                          : Errno);
 }
 
 void TFileSeam::Fail(TFileOp Op, int Nth, int Errno, bool Every) {

@@ -16,35 +16,7 @@
 
 #include "core/common.h"
 #include "core/fileio.h"
-
-// One for each entry of FileOps.
-enum class TFileOp {
-  Open,
-  Openat,
-  Read,
-  Write,
-  Pwrite,
-  Fsync,
-  Rename,
-  Renameat2,
-  Link,
-  Linkat,
-  Close,
-  Unlink,
-  Lstat,
-  Stat,
-  Fstat,
-  Fchmod,
-  Fchown,
-  Ftruncate,
-  Realpath
-};
-inline constexpr TFileOp AllFileOps[] = {
-    TFileOp::Open,   TFileOp::Openat, TFileOp::Read,      TFileOp::Write,   TFileOp::Pwrite,
-    TFileOp::Fsync,  TFileOp::Rename, TFileOp::Renameat2, TFileOp::Link,    TFileOp::Linkat,
-    TFileOp::Close,  TFileOp::Unlink, TFileOp::Lstat,     TFileOp::Stat,    TFileOp::Fstat,
-    TFileOp::Fchmod, TFileOp::Fchown, TFileOp::Ftruncate, TFileOp::Realpath};
-const char* FileOpName(TFileOp Op);
+#include "core/fileops.h"
 
 class TFileSeam {
  public:
@@ -52,6 +24,9 @@ class TFileSeam {
   static constexpr int ReadOneByte = -1001;  // a Read delivers one byte although more were asked
   static constexpr int WriteHalf = -1002;    // a Write or Pwrite puts down half (none of one byte)
   static constexpr int WriteOneShort = -1003;  // a Write or Pwrite puts down one byte less
+
+  // The error box's text when a call fails with Errno (or a write comes up short).
+  static std::string TextOf(int Errno);
 
   TFileSeam();                             // counts and injects; no trace
   explicit TFileSeam(std::string Folder);  // traces too, names shown relative to Folder
@@ -67,7 +42,8 @@ class TFileSeam {
   void KillBefore(int CallNo);
   // Every Read delivers at most Chunk bytes, as a pipe or a slow filesystem may.
   void LimitReads(std::size_t Chunk);
-  // The calls the seam passes on to: the system's, unless a test puts its own in.
+  // The calls the seam passes on to: the system's, unless a test puts its own in
+  // (any callable of the entry's signature, a lambda with state of its own too).
   TFileOps& Below();
 
   void Note(const std::string& Line);  // adds a line of the caller's own to the trace

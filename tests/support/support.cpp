@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/fileio.h"
+#include "core/fileops.h"
 #include "core/wordlist.h"
 
 TTempDir::TTempDir() {

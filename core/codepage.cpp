@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The wordstrip authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/codepage.h"
+#include "core/codepage.h"
 
 #include <iconv.h>
 
@@ -150,7 +150,7 @@ std::string EncodeToCodePage(std::string_view Utf8Text, TCodePage CodePage) {
   while (Pos < Utf8Text.size()) {
     const std::size_t Length = SequenceLength(Utf8Text, Pos);
     if (Length == 0) {
-      Bytes += Unrepresentable;
+      Bytes += EndOfFileMark;
       ++Pos;
       continue;
     }
@@ -158,7 +158,7 @@ std::string EncodeToCodePage(std::string_view Utf8Text, TCodePage CodePage) {
     if (CodePage == TCodePage::Utf8 || Length == 1) {
       Bytes += Character;  // ASCII is the same in both code pages
     } else if (!Converter.Convert(Character, Bytes)) {
-      Bytes += Unrepresentable;
+      Bytes += EndOfFileMark;
     }
     Pos += Length;
   }

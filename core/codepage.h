@@ -12,11 +12,9 @@
 #include <string>
 #include <string_view>
 
-enum class TCodePage { Utf8, Windows1251 };
+#include "core/wordlist.h"
 
-// Stands in for a character that the code page cannot hold. No word list entry
-// contains it (Ctrl+Z ends the file), so an answer holding it is always wrong.
-constexpr char Unrepresentable = '\x1a';
+enum class TCodePage { Utf8, Windows1251 };
 
 bool IsValidUtf8(std::string_view Bytes);
 
@@ -28,5 +26,6 @@ TCodePage CodePageOfWordList();
 std::string DecodeFromCodePage(std::string_view Bytes, TCodePage CodePage);
 
 // UTF-8 text -> bytes of the code page. Each character that the code page cannot
-// hold, and each invalid UTF-8 sequence, becomes one Unrepresentable byte.
+// hold, and each invalid UTF-8 sequence, becomes one EndOfFileMark byte: no word
+// list entry contains it, so an answer holding it is always wrong.
 std::string EncodeToCodePage(std::string_view Utf8, TCodePage CodePage);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The wordstrip authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The code page conversion between the word list's bytes and the windows' text.
-#include "ui/codepage.h"
+#include "core/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ void PrintTo(const TConversionCase& Case, std::ostream* Out) { *Out << Case.Name
 
 const std::string Kot1251 = "\xea\xee\xf2";
 const std::string KotUtf8 = "\xd0\xba\xd0\xbe\xd1\x82";
-const std::string Sub(1, Unrepresentable);
+const std::string Sub(1, EndOfFileMark);
 const std::string Replacement = "\xef\xbf\xbd";
 
 class Decode : public testing::TestWithParam<TConversionCase> {};
