@@ -21,6 +21,7 @@ class EProfileNotErased : public EFileError {
 std::uint8_t RankItems();
 
 // The position in State.Items of the next card. When nothing is left to learn it
-// shows "work's over. erasing profile", deletes the profile, ends the program and
-// returns 0; a failed delete throws EFileError instead and the program goes on.
+// shows "work's over. erasing profile", erases the profile (EraseProfile), ends the
+// program and returns 0; where the profile could be neither erased nor reset it
+// throws EProfileNotErased instead.
 std::int32_t PickNextItem();

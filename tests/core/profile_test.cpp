@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSaveFaultRow{"WriteNoSpace", TFileOp::Write, ENOSPC, "Disk full"},
         TSaveFaultRow{"WriteShort", TFileOp::Write, TFileSeam::WriteOneShort, "Disk full"},
         TSaveFaultRow{"FsyncIo", TFileOp::Fsync, EIO, "I/O error 5"},
-        TSaveFaultRow{"RenameDenied", TFileOp::Rename, EACCES, "File access denied"},
+        TSaveFaultRow{"RenameDenied", TFileOp::Renameat, EACCES, "File access denied"},
         TSaveFaultRow{"OpenTooManyFiles", TFileOp::Open, EMFILE, "Too many open files"}),
     [](const ::testing::TestParamInfo<TSaveFaultRow>& Info) { return Info.param.Name; });
 

@@ -38,7 +38,8 @@ TSnapshot Snapshot(const fs::path& Root) {
   TSnapshot Files;
   for (auto It = fs::recursive_directory_iterator(Root); It != fs::recursive_directory_iterator();
        ++It) {
-    const std::string Name = fs::relative(It->path(), Root).string();
+    // Lexically: a link must be named where it is, not where it leads.
+    const std::string Name = It->path().lexically_relative(Root).string();
     struct stat Status {};
     if (lstat(It->path().c_str(), &Status) != 0) throw std::runtime_error("lstat " + Name);
     const std::string Owner = " " + std::to_string(Status.st_uid) + " ";

@@ -178,7 +178,7 @@ const TCase Cases[] = {
      },
      nullptr, TAfterRun::ExitWithYes,
      "Corrupted profile; erasing. Making new | " + Drill + Saved +
-         "; [Renameat2 EINVAL] [Openat EOPNOTSUPP] [Openat EOPNOTSUPP]",
+         "; [Renameat2 EEXIST] [Renameat2 EINVAL] [Openat EOPNOTSUPP] [Openat EOPNOTSUPP]",
      [](TSnapshot& Files) {
        SetBytes(Files, "vorn.bak.1", "\x04\x05", "vorn");
        SetBytes(Files, "vorn", Twos3);

@@ -148,7 +148,7 @@ const TCase Cases[] = {
     {"MadeReadOnlyDuringTheDrill", "words.txt", "vorn",
      [](const fs::path& Home) { Put(Home / "vorn", "\x05\x05\x05", 0644); },
      [](const fs::path& Home) { fs::permissions(Home / "vorn", fs::perms(0444)); }, true,
-     Drill + "; exit: error box \"File access denied.\", the drill stays; [Open EACCES]",
+     Drill + "; exit: error box \"File access denied.\", the drill stays; [Openat EACCES]",
      [](TSnapshot& Files) { Files["vorn"] = "0444 65534 \x05\x05\x05"; }},
     {"ReadOnlyAtTheRun", "words.txt", "vorn",
      [](const fs::path& Home) { Put(Home / "vorn", "\x05\x05\x05", 0444); }, nullptr, true,

@@ -52,6 +52,7 @@ std::vector<std::string> TTempDir::Names() const {
 
 TFreshState::TFreshState(THost* Host, std::uint32_t Seed) {
   FileOps = SystemFileOps;
+  ReleaseProfile();  // the lock of an earlier run in this process
   ResetState();
   SetHost(Host);
   SeedRandom(Seed);
@@ -59,12 +60,14 @@ TFreshState::TFreshState(THost* Host, std::uint32_t Seed) {
 
 TFreshState::~TFreshState() {
   SetHost(nullptr);
+  ReleaseProfile();
   ResetState();
   FileOps = SystemFileOps;
 }
 
 bool TTrainingFixture::Load(const std::string& WordList, const std::optional<std::string>& Profile,
                             TModeButton Mode) {
+  ReleaseProfile();  // each load is a run of its own, after the last one ended
   Dir.Write("words.txt", WordList);
   if (Profile) Dir.Write("vorn", *Profile);
   return LoadWordList(WordListPath()) && LoadProfile(Mode, ProfilePath());
