@@ -361,6 +361,22 @@ TEST_F(AtomicWrite, GivesUpWhenEveryNameIsTaken) {
 
 // Where unnamed files are refused, a fresh name is made exclusively instead, with
 // the same end.
+// Without /proc, and on a kernel that does not let the opener name a file by its
+// descriptor, the finished unnamed file gets no name: the save goes on with a named
+// temporary file instead, and leaves nothing else behind.
+TEST_F(AtomicWrite, WorksWhereTheUnnamedFileCannotBeNamed) {
+  Dir.Write("vorn", "old");
+  TFileSeam Seam;
+  Seam.Below().Linkat = [](int, const char*, int, const char*, int) {
+    errno = ENOENT;
+    return -1;
+  };
+  Save("new");
+  EXPECT_EQ(Seam.Calls(TFileOp::Linkat), 2);  // through /proc, then by the descriptor
+  EXPECT_EQ(Dir.Read("vorn"), "new");
+  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+}
+
 TEST_F(AtomicWrite, WorksWithoutUnnamedTemporaryFiles) {
   for (const int Errno : {EOPNOTSUPP, EISDIR, EINVAL}) {
     Dir.Write("vorn", "old");
