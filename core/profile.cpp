@@ -76,6 +76,7 @@ bool LoadProfile(TModeButton ModeButton, const std::string& Name) {
       return false;
   }
   State.ProfileName = Name;
+  HeldProfile.reset();  // a run has one profile: an earlier load's lock goes
 
   // A link that leads nowhere (its file erased at the end of the work) is a missing
   // profile, made anew where the link leads.

@@ -28,7 +28,7 @@ void SaveProfile(bool Write);
 void EraseProfile();
 
 // LoadProfile keeps the profile open and locked against other runs until the program
-// ends or the profile is erased; this lets it go sooner (tests, one run after another).
+// ends (or the next LoadProfile); this lets it go sooner, as tests need it.
 void ReleaseProfile();
 
 // Where a profile of the wrong length is kept instead of being erased: the first

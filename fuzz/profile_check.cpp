@@ -142,7 +142,6 @@ void CheckProfile(const std::uint8_t* Data, std::size_t Size) {
   const std::string Saved = ScoresInEntryOrder();
   SaveProfile(true);
   Require(scratch::Read("vorn") == Saved, "saved in entry order");
-  ReleaseProfile();  // the next run, once this one has ended
   Require(LoadProfile(Buttons[Button], scratch::Path("vorn")), "reload");
   for (int I = 1; I <= N; ++I)
     Require(State.Scores[I] == static_cast<std::uint8_t>(Saved[static_cast<std::size_t>(I - 1)]),

@@ -55,7 +55,6 @@ class TLoadedDrill {
       : WordListPath(Folder.File("words.txt")), ProfilePath(Folder.File("vorn")) {
     Folder.Write("words.txt", WordList(Entries));
     Folder.Write("vorn", Profile(Entries));
-    ReleaseProfile();  // each load below is a run of its own, after the last one ended
     ResetState();
     SetHost(&Host);
     SeedRandom(12345);
@@ -85,7 +84,6 @@ void BM_LoadWordList(benchmark::State& Bench) {
 void BM_LoadProfile(benchmark::State& Bench) {
   TLoadedDrill Drill(Entries(Bench));
   for (auto _ : Bench) {
-    ReleaseProfile();
     benchmark::DoNotOptimize(LoadProfile(TModeButton::RadioButton1, Drill.ProfilePath));
   }
 }
@@ -128,7 +126,6 @@ void BM_SaveProfile(benchmark::State& Bench) {
 // The core part of the run command, as a new process meets it: empty state,
 // seed, word list, existing profile, first card.
 void RunCommand(const TLoadedDrill& Drill) {
-  ReleaseProfile();
   ResetState();
   SeedRandomFromClock();
   if (!LoadWordList(Drill.WordListPath)) throw std::runtime_error("no word list");

@@ -76,6 +76,12 @@ void Link(const std::string& Target, const fs::path& Path) {
   if (lchown(Path.c_str(), Nobody, Nobody) != 0) throw std::runtime_error("lchown");
 }
 
+fs::path MakeHome(const fs::path& Dir) {
+  fs::permissions(Dir, fs::perms(0755));
+  Folder(Dir / "home");
+  return Dir / "home";
+}
+
 std::string AsNobody(const std::function<std::string()>& Work, TChildOptions Options) {
   const TChildResult Result = RunInChild(
       [&] {

@@ -28,6 +28,10 @@ void Put(const std::filesystem::path& Path, const std::string& Bytes, mode_t Mod
 void Folder(const std::filesystem::path& Path, mode_t Mode = 0755, uid_t Owner = Nobody);
 void Link(const std::string& Target, const std::filesystem::path& Path);
 
+// The user's home folder "home" in Dir, root's scratch folder, which the user may
+// pass through.
+std::filesystem::path MakeHome(const std::filesystem::path& Dir);
+
 // Runs Work in a child as uid and gid 65534 (with Options added) and returns what it
 // returned, or why it failed.
 std::string AsNobody(const std::function<std::string()>& Work,

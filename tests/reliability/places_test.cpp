@@ -113,7 +113,7 @@ class TStick {
     Mounted = Problem.empty();
   }
   ~TStick() {
-    if (Mounted) umount2(Mount.c_str(), MNT_DETACH);
+    if (Mounted && umount2(Mount.c_str(), 0) != 0) umount2(Mount.c_str(), MNT_DETACH);
     if (!Loop.empty()) Shell("losetup -d " + Loop);
   }
   TStick(const TStick&) = delete;
@@ -288,9 +288,7 @@ class Places : public ::testing::TestWithParam<TCase> {};
 TEST_P(Places, KeepTheUsersFiles) {
   const TCase& Case = GetParam();
   TTempDir Dir;
-  fs::permissions(Dir.Path(), fs::perms(0755));  // the user may pass through root's folder
-  const fs::path Home = Dir.Path() / "home";
-  Folder(Home);
+  const fs::path Home = MakeHome(Dir.Path());
   std::optional<TStick> Stick;
   if (Case.Place == TPlace::ExFat || Case.Place == TPlace::Fat) {
     Stick.emplace(Case.Place, Dir.Path() / "stick.img", Home);
@@ -323,9 +321,7 @@ INSTANTIATE_TEST_SUITE_P(IssueCases, Places, ::testing::ValuesIn(Cases),
 // it would be too long as a path, so every call must work from the folder.
 TEST(DeepFolder, ProfileNearPathMaxSaves) {
   TTempDir Dir;
-  fs::permissions(Dir.Path(), fs::perms(0755));
-  const fs::path Home = Dir.Path() / "home";
-  Folder(Home);
+  const fs::path Home = MakeHome(Dir.Path());
   Put(Home / "words.txt", Words3);
   // Folders of 200 characters, then one that brings the folder's path to 4085.
   std::string Path;
@@ -414,9 +410,7 @@ void SayLoadedAndDie(const fs::path&) {
 // what happened. A window that dies keeps nothing locked.
 TEST(TwoWindows, NeverLoseEachOthersSession) {
   TTempDir Dir;
-  fs::permissions(Dir.Path(), fs::perms(0755));
-  const fs::path Home = Dir.Path() / "home";
-  Folder(Home);
+  const fs::path Home = MakeHome(Dir.Path());
   Put(Home / "three.txt", Words3);
   Put(Home / "four.txt", Words3 + "go_идти\r\n");
   Put(Home / "vorn", Fives3);

@@ -192,9 +192,7 @@ class UserFiles : public ::testing::TestWithParam<TCase> {};
 TEST_P(UserFiles, AreKeptAsTheUserHasThem) {
   const TCase& Case = GetParam();
   TTempDir Dir;
-  fs::permissions(Dir.Path(), fs::perms(0755));  // the user may pass through root's folder
-  const fs::path Home = Dir.Path() / "home";
-  Folder(Home);
+  const fs::path Home = MakeHome(Dir.Path());
   Put(Home / "words.txt", Words3);
   if (Case.Prepare != nullptr) Case.Prepare(Home);
   TSnapshot Expected = Snapshot(Home);

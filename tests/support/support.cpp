@@ -67,7 +67,6 @@ TFreshState::~TFreshState() {
 
 bool TTrainingFixture::Load(const std::string& WordList, const std::optional<std::string>& Profile,
                             TModeButton Mode) {
-  ReleaseProfile();  // each load is a run of its own, after the last one ended
   Dir.Write("words.txt", WordList);
   if (Profile) Dir.Write("vorn", *Profile);
   return LoadWordList(WordListPath()) && LoadProfile(Mode, ProfilePath());
