@@ -4,6 +4,11 @@
 # never leak to projects that take a library in. Included once per build.
 include_guard(GLOBAL)
 
+# Off by default: a newer compiler's new warning must not stop a distribution's
+# build. The presets turn it on, so our own builds stay free of warnings.
+option(WORDSTRIP_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+option(WORDSTRIP_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
 add_library(wordstrip_warnings INTERFACE)
 target_compile_options(wordstrip_warnings INTERFACE
   -Wall
@@ -13,8 +18,18 @@ target_compile_options(wordstrip_warnings INTERFACE
   -Wconversion            # scores and entry numbers are bytes: narrowing must be said
   -Wsign-conversion
   -Wold-style-cast
-  -Werror
+  $<$<BOOL:${WORDSTRIP_WARNINGS_AS_ERRORS}>:-Werror>
   # g++ 12 at -O3 reports -Wrestrict inside std::string's operator+ on ordinary
   # concatenations (GCC bug 105329, fixed in 13); the report is about libstdc++.
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>
 )
+
+# The sanitizers on our own targets only, never through CMAKE_CXX_FLAGS: they
+# ride along with the warnings, which every target and executable links.
+add_library(wordstrip_sanitizers INTERFACE)
+if(WORDSTRIP_SANITIZERS)
+  target_compile_options(wordstrip_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(wordstrip_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+target_link_libraries(wordstrip_warnings INTERFACE wordstrip_sanitizers)

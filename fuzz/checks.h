@@ -58,3 +58,9 @@ void CheckProfile(const std::uint8_t* Data, std::size_t Size);
 // Input: a flags byte (code page), then text. Decoding for display and encoding the
 // typed answer back must round-trip, never fail and never grow without bound.
 void CheckCodePage(const std::uint8_t* Data, std::size_t Size);
+
+// Input: a control byte (bits 0-1: the file name's extension as a hint; bit 2:
+// keep every entry), then a vocabulary file. Either it is refused with a
+// message, or every entry fits a word list: no "_" or line end in a field, and
+// (unless kept) words the drill can take; no list beyond 200 entries.
+void CheckImport(const std::uint8_t* Data, std::size_t Size);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <string>
 
 #include "core/codepage.h"
@@ -60,9 +61,11 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   setObjectName(QStringLiteral("Form1"));
   const TBuildFont Building(WindowFont(FontHeight));
   setWindowTitle(QStringLiteral(" "));
+  setAccessibleName(ApplicationTitle());
   setFont(WindowFont(FontHeight));
-  move(Position);
+  move(PlaceAtStart(Position, ClientSize));
   setFixedSize(ClientSize);
+  KeepFixedSize(this);
 
   Label1 = MakeControl<QLabel>(this, "Label1", Label1Place);
   Label2 = MakeControl<QLabel>(this, "Label2", Label2Place);
@@ -82,13 +85,28 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   SetColor(RadioButton3, QPalette::Window, TColor::Silver);
   for (QRadioButton* Button : {RadioButton1, RadioButton2, RadioButton3})
     SetColor(Button, QPalette::WindowText, TColor::Black);
+  // Said in words: the captions' brackets and arrows would be read out sign by sign.
+  RadioButton1->setAccessibleName(QStringLiteral("English to Russian"));
+  RadioButton2->setAccessibleName(QStringLiteral("Russian to English"));
+  RadioButton3->setAccessibleName(QStringLiteral("duplex"));
+  RadioButton3->setAccessibleDescription(
+      QStringLiteral("Either direction, at random for each word"));
   Button4 = MakeButton(GroupBox1, "Button4", Button4Place, QStringLiteral("#"));
   SetColor(Button4, QPalette::ButtonText, TColor::Gray);
+  Button4->setAccessibleName(QStringLiteral("compact view"));
+  Button4->setAccessibleDescription(
+      QStringLiteral("Makes the drill strip narrower, with small gray text; cannot be undone"));
 
   Edit1 = MakeControl<QLineEdit>(this, "Edit1", Edit1Place);
   Edit1->setText(QStringLiteral("words.txt"));
   Edit2 = MakeControl<QLineEdit>(this, "Edit2", Edit2Place);
   Edit2->setText(QStringLiteral("vorn"));
+  // Named as their labels say; a label gives no name to an edit box beside it.
+  Edit1->setAccessibleName(Label1->text());
+  Edit1->setAccessibleDescription(QStringLiteral("The word list file to learn from"));
+  Edit2->setAccessibleName(Label2->text());
+  Edit2->setAccessibleDescription(
+      QStringLiteral("The file that keeps your progress; a new one is made if it is missing"));
   for (QLineEdit* Edit : {Edit1, Edit2}) {
     SetColor(Edit, QPalette::Text, TColor::Black);
     SetColor(Edit, QPalette::Base, TColor::Silver);
@@ -131,9 +149,9 @@ void TForm1::Button1Click() {
       return;
     }
     if (!DrillWindow->StartDrill()) return;  // nothing left to learn: the program is ending
+    const QScreen* Monitor = MonitorOf(this);
     hide();
-    DrillWindow->show();
-    DrillWindow->activateWindow();
+    DrillWindow->ShowOn(Monitor);
   });
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit2.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
@@ -11,13 +12,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSessionManager>
 #include <QStyle>
 #include <QValidator>
 #include <string>
 #include <type_traits>
 
 #include "core/common.h"
+#include "core/fileio.h"
 #include "core/profile.h"
+#include "ui/announce.h"
 #include "ui/host.h"
 #include "ui/keys.h"
 #include "ui/look.h"
@@ -59,6 +64,17 @@ constexpr TLayout CompactLayout{
     QRect(BitBtn1Place.x() - CompactNarrowing, BitBtn1Place.y(), BitBtn1Place.width(),
           BitBtn1Place.height() - CompactLowering),
     CompactFontHeight};
+
+}  // namespace
+
+TLineRooms LineRooms(bool Compact) {
+  const TLayout& Layout = Compact ? CompactLayout : NormalLayout;
+  const int FeedbackEnd = Compact ? Label3Place.x() : Layout.Edit1Place.x();
+  return {Layout.BitBtn1Place.x() - Layout.Label1Position.x() - 1,
+          FeedbackEnd - Label2Place.x() - 1, Layout.LineFontHeight};
+}
+
+namespace {
 
 constexpr char16_t Enter = u'\r';
 constexpr char16_t Escape = u'\x1b';
@@ -150,12 +166,14 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   setFont(WindowFont(WindowFontHeight));
   move(Position);
   setFixedSize(ClientSize);
+  KeepFixedSize(this);
 
   Label2 = MakeControl<QLabel>(this, "Label2", Label2Place);
   Label3 = MakeControl<QLabel>(this, "Label3", Label3Place);
   Edit1 = MakeControl<QLineEdit>(this, "Edit1", Edit1Place);
   Label1 = MakeControl<QLabel>(this, "Label1", Label1Place);
   BitBtn1 = MakeControl<QPushButton>(this, "BitBtn1", BitBtn1Place);
+  Speech = new TAnnouncer(this);
 
   for (QLabel* Label : {Label1, Label2, Label3}) Label->setTextFormat(Qt::PlainText);
   Label3->setText(QStringLiteral("   "));
@@ -170,6 +188,15 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
   BitBtn1->installEventFilter(this);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
+  // A logout: the session manager lets the program write unsaved work first.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& Manager) {
+    bool Asked = false;
+    const bool GoOn = SettleBeforeLogout([&] { return Asked = Manager.allowsInteraction(); });
+    if (Asked) Manager.release();
+    if (!GoOn) Manager.cancel();
+  });
+
+  NameForScreenReaders();
   setTabOrder(Edit1, BitBtn1);
   Edit1->setFocus();
   ShowColors();  // the texts wait for the first card; the empty lines keep their 4 pixels
@@ -178,7 +205,14 @@ TForm2::TForm2(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
 bool TForm2::StartDrill() {
   if (!::StartDrill(View)) return false;
   ShowView();
+  QuestionPending = true;
   return true;
+}
+
+void TForm2::ShowOn(const QScreen* Monitor) {
+  move(PlaceOnMonitor(Position, size(), Monitor->geometry()));
+  show();
+  activateWindow();
 }
 
 void TForm2::SetCompactView() {
@@ -229,10 +263,18 @@ void TForm2::SetAnswerBox(const std::string& Bytes) {
   Edit1->setValidator(LowerCase);
 }
 
+QString TForm2::Line(const std::string& Bytes) const { return FromBytes(Bytes, CodePage); }
+
+void TForm2::Announce(const std::string& Text, const std::string& More) {
+  Speech->Announce(Line(Text), Line(More));
+}
+
 // The command sees the answer box as typed. A command that ended the work has
-// told the program to end: nothing more is shown.
+// told the program to end: nothing more is shown, and the answer is false.
 template <typename TCommand>
-void TForm2::RunDrillCommand(TCommand Command) {
+bool TForm2::RunDrillCommand(TCommand Command) {
+  bool Shown = false;
+  ResultSettled = false;  // the result may change: a later exit asks again
   RunCommand([&] {
     View.AnswerBox = EncodeToCodePage(Edit1->text().toStdString(), CodePage);
     if constexpr (std::is_same_v<std::invoke_result_t<TCommand, TDrillView&>, bool>) {
@@ -241,14 +283,19 @@ void TForm2::RunDrillCommand(TCommand Command) {
       Command(View);
     }
     ShowView();
+    Shown = true;
   });
+  return Shown;
 }
 
 void TForm2::Edit1KeyPress(QChar& Key) {
   if (State.DisguiseOn) return;
   switch (Key.unicode()) {
     case Enter:
-      RunDrillCommand(CheckAnswer);
+      // The result, where the compact view shows it, and the question of a new card.
+      if (RunDrillCommand(CheckAnswer))
+        Announce(View.FeedbackLine.empty() ? View.Marker : View.FeedbackLine,
+                 State.HintStep == 1 ? View.QuestionLine : std::string());
       break;
     case Escape:
       ::EndProgram();
@@ -257,13 +304,13 @@ void TForm2::Edit1KeyPress(QChar& Key) {
       OpenDisguise();
       break;
     case u'1':
-      RunDrillCommand(ShowAnswer);
+      if (RunDrillCommand(ShowAnswer)) Announce(View.FeedbackLine);
       break;
     case u'2':
-      RunDrillCommand(ShowNote);
+      if (RunDrillCommand(ShowNote)) Announce(View.FeedbackLine);
       break;
     case u'0':
-      RunDrillCommand(MarkLearned);
+      if (RunDrillCommand(MarkLearned)) Announce(View.QuestionLine);
       break;
     default:
       return;  // typed into the answer box
@@ -272,25 +319,51 @@ void TForm2::Edit1KeyPress(QChar& Key) {
 }
 
 void TForm2::BitBtn1Click() {
-  RunCommand([this] {
-    if (State.DisguiseOn) {
-      ::EndProgram();  // the decoy must vanish at once: no question, nothing saved
-      return;
-    }
+  // Under the disguise the decoy must vanish at once: no question, nothing saved.
+  if (State.DisguiseOn || AskToSaveResult()) ::EndProgram();
+}
+
+// "Exiting. Write your result?": Yes writes the profile, No writes nothing; both
+// settle the result. Cancel, or a save that failed with its error box, leaves the
+// drill going on.
+bool TForm2::AskToSaveResult() {
+  bool Settled = false;
+  RunCommand([&] {
     switch (AskToSave(this)) {
       case TSaveAnswer::Yes:
         SaveProfile(true);
-        ::EndProgram();
+        Settled = true;
         break;
       case TSaveAnswer::No:
         SaveProfile(false);
-        ::EndProgram();
+        Settled = true;
         break;
       case TSaveAnswer::Cancel:
         Edit1->setFocus();  // typing goes on where it stopped, and Esc quits again
         break;
     }
   });
+  return Settled;
+}
+
+bool TForm2::SettleBeforeLogout(const std::function<bool()>& MayAsk) {
+  // Nothing to save before the run or under the disguise, which the Exit button
+  // also ends unsaved; a result settled once is not asked for again.
+  if (!isVisible() || State.DisguiseOn || ResultSettled) return true;
+  if (MayAsk()) {
+    ResultSettled = AskToSaveResult();
+    return ResultSettled;
+  }
+  // The session ends without the user: the question's default answer, Yes, so
+  // that the drill's progress is not lost. A failed write cancels the logout,
+  // which at least tells the session manager that something was not saved.
+  try {
+    SaveProfile(true);
+    ResultSettled = true;
+  } catch (const EFileError& Error) {
+    qWarning("wordstrip: the result was not written at logout: %s.", Error.what());
+  }
+  return ResultSettled;
 }
 
 void TForm2::BitBtn1KeyPress(QChar& Key) {
@@ -303,15 +376,44 @@ void TForm2::OpenDisguise() {
   ::OpenDisguise(View, SavedCaptions);
   ShowView();
   BitBtn1->setFocus();
+  NameForScreenReaders();  // once the answer box has lost the focus
+  Announce(View.FeedbackLine, View.QuestionLine);
 }
 
 void TForm2::CloseDisguise() {
   ::CloseDisguise(View, SavedCaptions);
   ShowView();
+  NameForScreenReaders();  // before the answer box is named with the focus
   Edit1->setFocus();
+  Announce(View.FeedbackLine, View.QuestionLine);
+}
+
+// The window goes by the program's name and the answer box says what it is for,
+// except while the disguise shows: then the window goes by the decoy's status
+// line and the answer box by no name, so that nothing of the drill is heard.
+void TForm2::NameForScreenReaders() {
+  const bool Drill = !State.DisguiseOn;
+  setAccessibleName(Drill ? ApplicationTitle() : Line(View.FeedbackLine));
+  Edit1->setAccessibleName(Drill ? QStringLiteral("answer") : QString());
+  Edit1->setAccessibleDescription(
+      Drill ? QStringLiteral("Type the translation, then Enter. 1 shows the answer, 2 the note, "
+                             "0 marks the word as learned, Esc quits.")
+            : QString());
 }
 
 bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
+  // The first question waits until the screen reader has presented the window
+  // and the answer box that its showing puts the focus in: it would cut the
+  // question short otherwise.
+  if (Event->type() == QEvent::FocusIn && Watched == Edit1 && QuestionPending) {
+    QuestionPending = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!State.DisguiseOn) Announce(View.QuestionLine);
+        },
+        Qt::QueuedConnection);
+  }
   if (Event->type() == QEvent::KeyPress && (Watched == Edit1 || Watched == BitBtn1)) {
     const auto* KeyEvent = static_cast<QKeyEvent*>(Event);
     QChar Key = TypedChar(KeyEvent);
@@ -327,8 +429,13 @@ bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
   return QWidget::eventFilter(Watched, Event);
 }
 
-// Closing the strip by its frame quits like Esc: at once and without saving.
+// The frame's close box, Alt+F4, a taskbar's Close and the end of a session ask
+// as the Exit button does.
 void TForm2::closeEvent(QCloseEvent* Event) {
-  Event->accept();
-  ::EndProgram();
+  if (ResultSettled || State.DisguiseOn || AskToSaveResult()) {
+    Event->accept();
+    ::EndProgram();
+  } else {
+    Event->ignore();
+  }
 }

@@ -17,6 +17,7 @@
 // the compact layout, and its run command shows it with the first card.
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,19 @@ class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScreen;
+class TAnnouncer;
+
+// Pixels that a text may take on the question line (before the Exit button) and
+// on the feedback line (before the answer box, or the marker in the compact
+// view) with one to spare, and the pixel height of their font: what a word
+// list's questions and notes must fit (wordstrip-import --check).
+struct TLineRooms {
+  int Question;
+  int Feedback;
+  int FontHeight;
+};
+TLineRooms LineRooms(bool Compact);
 
 class TForm2 : public QWidget {
   Q_OBJECT
@@ -41,6 +55,8 @@ class TForm2 : public QWidget {
   // The run command's first card; false when nothing is left to learn and the
   // program is ending instead.
   [[nodiscard]] bool StartDrill();
+  // The run command: shows the window on the setup window's monitor, with the keyboard.
+  void ShowOn(const QScreen* Monitor);
   // The setup window's "#" command: narrower, lower, gray and smaller text, once.
   void SetCompactView();
 
@@ -49,31 +65,49 @@ class TForm2 : public QWidget {
   void BitBtn1Click();
   void BitBtn1KeyPress(QChar& Key);
 
+  // The session is ending (a logout): settles the result as the Exit question
+  // does, asking only if MayAsk() allows it. False when the logout should be
+  // cancelled: the user chose Cancel, or the result could not be written.
+  bool SettleBeforeLogout(const std::function<bool()>& MayAsk);
+
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
 
  private:
+  friend class DrillWindowTest;  // sets views and checks how they are shown
+
   template <typename TCommand>
-  void RunDrillCommand(TCommand Command);
+  bool RunDrillCommand(TCommand Command);
+  bool AskToSaveResult();
   void OpenDisguise();
   void CloseDisguise();
+  void NameForScreenReaders();
   void ShowView();
   void ShowLayout();
   void ShowColors();
   void SetAnswerBox(const std::string& Bytes);
+  QString Line(const std::string& Bytes) const;
+  void Announce(const std::string& Text, const std::string& More = {});
 
   QLabel* Label1;
   QLabel* Label2;
   QLabel* Label3;
   QLineEdit* Edit1;
   QPushButton* BitBtn1;
+  TAnnouncer* Speech;  // what a screen reader says of the drill
 
   TDrillView View;
   // Which layout the widgets have; none yet while the lines wait in the window font.
   std::optional<bool> CompactShown;
   TCodePage CodePage = TCodePage::Utf8;
 
+  // Written or dropped by the Exit question at a logout: the close that ends the
+  // session does not ask again.
+  bool ResultSettled = false;
+
   // The question and feedback lines as they were when the disguise opened.
   TSavedCaptions SavedCaptions;
+  // The first card's question is still to be said.
+  bool QuestionPending = false;
 };

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -78,10 +81,24 @@ void SetUpApplication() {
   Title() = ApplicationTitle(QCoreApplication::applicationFilePath());
   QApplication::setApplicationName(QLatin1String(DesktopName));
   QGuiApplication::setDesktopFileName(QLatin1String(DesktopName));
+  QApplication::setWindowIcon(WindowIcon());
   // Not the display name: Qt would append it to every window's caption.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   static TQtHost Host;
   SetHost(&Host);
+}
+
+QIcon WindowIcon() {
+  // Read at once with Qt's built-in PNG reader: X11 takes every size as the first
+  // window is made, and naming files instead would have Qt look for icon engine
+  // plugins first, which cost more than reading the five small pictures.
+  QIcon Icon;
+  for (const int Size : {16, 24, 32, 48, 64}) {
+    QImageReader Reader(QStringLiteral(":/icons/wordstrip-%1.png").arg(Size), "png");
+    Reader.setAutoDetectImageFormat(false);  // no image format plugin asked
+    Icon.addPixmap(QPixmap::fromImage(Reader.read()));
+  }
+  return Icon;
 }
 
 QString ApplicationTitle(const QString& ProgramFile) {

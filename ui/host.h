@@ -10,6 +10,7 @@
 #include "core/common.h"
 
 class EFileError;
+class QIcon;
 class QString;
 class QWidget;
 
@@ -28,10 +29,15 @@ class TQtHost : public THost {
 void PrepareDesktop();
 
 // Start-up of the application object: Qt's Fusion style in its light colours, the
-// name under which desktops match the windows to wordstrip.desktop, the title from
-// the program file, the core's host, and no quitting behind the program's back (it
-// ends only through EndProgram).
+// name under which desktops match the windows to wordstrip.desktop, the window
+// icon, the title from the program file, the core's host, and no quitting behind
+// the program's back (it ends only through EndProgram).
 void SetUpApplication();
+
+// The installed icon's pictures, which the program carries built in: the windows'
+// icon, which X11 panels read from the window (_NET_WM_ICON). Wayland panels take
+// it from the desktop entry instead.
+QIcon WindowIcon();
 
 // The program file's name without folder, cut at its first ".", its first letter
 // kept and the others lower-cased: "/usr/bin/WordStrip.bin" -> "Wordstrip".

@@ -5,10 +5,10 @@
 #include <qdrawutil.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -19,10 +19,8 @@
 #include <QStyleOption>
 #include <QWidget>
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <optional>
-#include <vector>
 
 QStringList WindowFontFamilies() {
   return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")};
@@ -50,7 +48,6 @@ class TWindowStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
                      const QWidget* Widget) const override {
-    if (Element == PE_PanelLineEdit && DrawKnownPanel(Option, Painter, Widget)) return;
     const auto* GroupBox = qobject_cast<const QGroupBox*>(Widget);
     // As Fusion does it for a box with a title; anything else is left to Fusion.
     if (Element != PE_FrameGroupBox || GroupBox == nullptr || GroupBox->title().isEmpty() ||
@@ -77,93 +74,34 @@ class TWindowStyle : public QProxyStyle {
     return *Frame;
   }
 
-  // A line edit's panel is an antialiased rounded frame, which costs the raster
-  // engine more than the rest of the box's repaint, and a box is repainted whole
-  // whenever its text changes: on every answer in the drill. A look met a second
-  // time is drawn once onto the window's face in a pixmap and copied from then on,
-  // the same pixels; a box drawn only once (most are) costs no pixmap. Only where
-  // nothing but the window's plain face lies under the box.
-  bool DrawKnownPanel(const QStyleOption* Option, QPainter* Painter, const QWidget* Widget) const {
-    const auto* Box = qobject_cast<const QLineEdit*>(Widget);
-    const auto* Panel = qstyleoption_cast<const QStyleOptionFrame*>(Option);
-    if (Box == nullptr || Panel == nullptr || !OnPlainFace(Box) || !CopiesExactly(*Painter))
-      return false;
-    const QWidget* Window = Box->parentWidget();
-    const TPanelLook Look{
-        Option->rect.size(),        Option->state,
-        Option->palette.cacheKey(), Option->palette.currentColorGroup(),
-        Panel->lineWidth,           Window->palette().color(Window->backgroundRole()).rgba()};
-    auto Known = std::find_if(Panels.begin(), Panels.end(),
-                              [&](const TPanel& Entry) { return Entry.Look == Look; });
-    if (Known == Panels.end()) {
-      if (Panels.size() == MaxPanels) Panels.erase(Panels.begin());
-      Panels.push_back({Look, {}});
-      return false;  // first time: drawn directly
-    }
-    if (Known->Pixmap.isNull()) Known->Pixmap = DrawPanel(*Panel, Look, Widget);
-    Painter->drawPixmap(Option->rect.topLeft(), Known->Pixmap);
-    return true;
-  }
+  mutable std::optional<QPixmap> Frame;
+};
 
-  struct TPanelLook {
-    QSize Size;
-    State Flags;
-    qint64 Palette;
-    QPalette::ColorGroup Group;
-    int LineWidth;
-    QRgb Face;
-    bool operator==(const TPanelLook&) const = default;
-  };
-  struct TPanel {
-    TPanelLook Look;
-    QPixmap Pixmap;
-  };
-  static constexpr std::size_t MaxPanels = 8;
+class TFixedSizeKeeper : public QObject {
+  static constexpr Qt::WindowStates Larger{Qt::WindowMaximized | Qt::WindowFullScreen};
 
-  QPixmap DrawPanel(const QStyleOptionFrame& Panel, const TPanelLook& Look,
-                    const QWidget* Widget) const {
-    QPixmap Pixmap(Look.Size);
-    Pixmap.fill(QColor::fromRgba(Look.Face));
-    QStyleOptionFrame AtOrigin(Panel);
-    AtOrigin.rect.moveTo(0, 0);
-    QPainter Painter(&Pixmap);
-    QProxyStyle::drawPrimitive(PE_PanelLineEdit, &AtOrigin, &Painter, Widget);
-    return Pixmap;
-  }
+ public:
+  using QObject::QObject;
 
-  // The box sits straight on its window, which fills it with one opaque colour, and
-  // no control beneath it overlaps it.
-  static bool OnPlainFace(const QLineEdit* Box) {
-    const QWidget* Window = Box->parentWidget();
-    if (Window == nullptr || !Window->isWindow() || Box->autoFillBackground()) return false;
-    const QBrush Face = Window->palette().brush(Window->backgroundRole());
-    if (Face.style() != Qt::SolidPattern || !Face.isOpaque()) return false;
-    for (const QObject* Child : Window->children()) {
-      if (Child == Box) return true;  // the rest are drawn above it
-      const auto* Below = qobject_cast<const QWidget*>(Child);
-      if (Below != nullptr && Below->isVisible() && Below->geometry().intersects(Box->geometry()))
-        return false;
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::WindowStateChange) {
+      auto* Window = static_cast<QWidget*>(Watched);
+      // Once the change is complete: within it, the platform window still holds the old state.
+      if (Window->windowState() & Larger)
+        QMetaObject::invokeMethod(
+            Window, [Window] { Window->setWindowState(Window->windowState() & ~Larger); },
+            Qt::QueuedConnection);
     }
     return false;
   }
-
-  // A copy lands on the same pixels only without scaling (a high-density screen
-  // included), fractional offsets or blending other than plain painting.
-  static bool CopiesExactly(const QPainter& Painter) {
-    const QTransform& Transform = Painter.deviceTransform();
-    return Transform.type() <= QTransform::TxTranslate &&
-           Transform.dx() == std::round(Transform.dx()) &&
-           Transform.dy() == std::round(Transform.dy()) && Painter.opacity() == 1.0 &&
-           Painter.compositionMode() == QPainter::CompositionMode_SourceOver;
-  }
-
-  mutable std::optional<QPixmap> Frame;
-  mutable std::vector<TPanel> Panels;
 };
 
 }  // namespace
 
 QStyle* MakeWindowStyle() { return new TWindowStyle; }
+
+void KeepFixedSize(QWidget* Window) { Window->installEventFilter(new TFixedSizeKeeper(Window)); }
 
 QPalette LightPalette() {
   const QColor Face(239, 239, 239);
@@ -242,8 +180,31 @@ void SetColor(QWidget* Widget, QPalette::ColorRole Role, TColor Color) {
 }
 
 void CentreOnScreen(QWidget* Window) {
+  const QWidget* Owner = Window->parentWidget();
+  const QScreen* Monitor = Owner != nullptr ? MonitorOf(Owner->window()) : Window->screen();
   const QRect Frame = Window->frameGeometry();
-  Window->move(Window->screen()->availableGeometry().center() - (Frame.center() - Frame.topLeft()));
+  Window->move(Monitor->availableGeometry().center() - (Frame.center() - Frame.topLeft()));
+}
+
+QPoint PlaceOnMonitor(const QPoint& Position, const QSize& Size, const QRect& Home,
+                      const QList<QRect>& Others) {
+  const QPoint Middle = QRect(Position, Size).center();
+  if (Home.contains(Middle) || std::any_of(Others.begin(), Others.end(), [&](const QRect& Monitor) {
+        return Monitor.contains(Middle);
+      }))
+    return Position;
+  return Home.topLeft() + Position;
+}
+
+QPoint PlaceAtStart(const QPoint& Position, const QSize& Size) {
+  QList<QRect> Monitors;
+  for (const QScreen* Monitor : QGuiApplication::screens()) Monitors << Monitor->geometry();
+  return PlaceOnMonitor(Position, Size, QGuiApplication::primaryScreen()->geometry(), Monitors);
+}
+
+QScreen* MonitorOf(const QWidget* Window) {
+  QScreen* Monitor = QGuiApplication::screenAt(Window->frameGeometry().center());
+  return Monitor != nullptr ? Monitor : Window->screen();
 }
 
 void SetLabelText(QLabel* Label, const QString& Text) {

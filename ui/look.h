@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPalette>
 #include <QRect>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include "core/drill.h"
 
 class QLabel;
+class QScreen;
 class QString;
 class QStyle;
 class QWidget;
@@ -23,6 +25,12 @@ class QWidget;
 // a caption with a close box only. The windows also fix their size.
 constexpr Qt::WindowFlags StripWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// The windows keep their fixed size: a request to maximise them or fill the
+// screen is turned back. Where the desktop honours the size hints (min = max) it
+// offers neither; Qt's own title bars on Wayland draw a maximise button whatever
+// the hints, and this makes it do nothing.
+void KeepFixedSize(QWidget* Window);
 
 // The families the windows ask for, best first: every caption fits its control in
 // Liberation Sans; Arimo and Arial share its metrics. Without them, the system's
@@ -50,8 +58,7 @@ class TBuildFont {
 // box's frame from a picture in Qt's own resources; loading it the usual way asks
 // every image format plugin whether it reads PNG, which loads them all during the
 // first paint. This one reads the same picture with Qt's built-in PNG reader and
-// draws it the same way. It also copies an edit box's frame, once drawn, instead
-// of drawing it again each time the box's text changes.
+// draws it the same way.
 QStyle* MakeWindowStyle();
 
 // Qt's Fusion colours: black on light gray, white boxes. Set as the application's
@@ -70,9 +77,21 @@ TControl* MakeControl(QWidget* Parent, const char* Name, const QRect& Place) {
   return Control;
 }
 
-// Puts a window in the middle of its screen. Boxes call it from their showEvent,
-// once their final size is known and before they appear.
+// Puts a window in the middle of its screen: a box, in the middle of the monitor
+// that holds the window it belongs to. Boxes call it from their showEvent, once
+// their final size is known and before they appear.
 void CentreOnScreen(QWidget* Window);
+
+// Where a window goes whose place is Position (its frame's top-left corner on a
+// screen of one monitor) and whose size is Size: there when its middle lies on
+// the monitor Home or on one of Others; otherwise at the same offset from Home's
+// top-left corner, so that it never opens where no monitor shows it.
+QPoint PlaceOnMonitor(const QPoint& Position, const QSize& Size, const QRect& Home,
+                      const QList<QRect>& Others = {});
+// The setup window's place at start: on any monitor, or else on the primary one.
+QPoint PlaceAtStart(const QPoint& Position, const QSize& Size);
+// The monitor that holds the middle of a window, or else the window's own screen.
+QScreen* MonitorOf(const QWidget* Window);
 
 // Sets the text and fits the label's width to it. Its left edge and height stay
 // as laid out, whatever the font's line height.

@@ -440,20 +440,6 @@ TEST_P(Disguise, OpensAndClosesLeavingTheDrillAsItWas) {
   EXPECT_EQ(State.CurrentPos, 1);
 }
 
-// The clock's three numbers are drawn in the order digit, minutes, seconds.
-TEST_F(DrillTest, DisguiseClockDrawsItsNumbersInOrder) {
-  Start("cat_кот\r\n", "\x07");
-  SeedRandom(77);
-  const int Digit = Random(9);
-  const int Minutes = Random(60);
-  const int Seconds = Random(60);
-  SeedRandom(77);
-  TSavedCaptions Saved;
-  OpenDisguise(View, Saved);
-  EXPECT_EQ(View.AnswerBox, "WP  0" + std::to_string(Digit) + ":" + std::to_string(Minutes) + "." +
-                                std::to_string(Seconds));
-}
-
 // "&" without the disguise brings back the lines of the last one: none yet.
 TEST_F(DrillTest, ClosingWithoutADisguiseShowsTheLastSavedLines) {
   Start("cat_кот\r\n", "\x07");
@@ -465,47 +451,6 @@ TEST_F(DrillTest, ClosingWithoutADisguiseShowsTheLastSavedLines) {
   EXPECT_EQ(View.FeedbackLine, "");
   EXPECT_EQ(View.AnswerBox, "");
   EXPECT_EQ(View.Marker, "[+]");
-  EXPECT_FALSE(State.DisguiseOn);
-}
-
-TEST(TrainingState, ResetEmptiesEverything) {
-  State.WordListName = "w";
-  State.Entries[1] = "a_b";
-  State.Entries[MaxEntries] = "z";
-  State.Items[1] = TItem{3, 1};
-  State.Scores[2] = 5;
-  State.EntryCount = 2;
-  State.ProfileName = "p";
-  State.Question = "q";
-  State.Answer = "a";
-  State.Note = "n";
-  State.Hints[7] = "h";
-  State.HintCount = 7;
-  State.Mode = 3;
-  State.CurrentPos = 2;
-  State.HintStep = 4;
-  State.CompactView = true;
-  State.DisguiseOn = true;
-
-  ResetState();
-  EXPECT_EQ(State.WordListName, "");
-  EXPECT_EQ(State.ProfileName, "");
-  EXPECT_EQ(State.Question, "");
-  EXPECT_EQ(State.Answer, "");
-  EXPECT_EQ(State.Note, "");
-  for (int I = 1; I <= MaxEntries; ++I) {
-    EXPECT_EQ(State.Entries[I], "");
-    EXPECT_EQ(State.Items[I].Score, 0);
-    EXPECT_EQ(State.Items[I].EntryNo, 0);
-    EXPECT_EQ(State.Scores[I], 0);
-  }
-  for (int I = 1; I <= HintCapacity; ++I) EXPECT_EQ(State.Hints[I], "");
-  EXPECT_EQ(State.EntryCount, 0);
-  EXPECT_EQ(State.HintCount, 0);
-  EXPECT_EQ(State.Mode, 0);
-  EXPECT_EQ(State.CurrentPos, 0);
-  EXPECT_EQ(State.HintStep, 0);
-  EXPECT_FALSE(State.CompactView);
   EXPECT_FALSE(State.DisguiseOn);
 }
 

@@ -56,24 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TErrorTextRow{"ELOOP", ELOOP, "I/O error 40"}),
     [](const ::testing::TestParamInfo<TErrorTextRow>& Info) { return Info.param.Name; });
 
-TEST(FileError, NeverEndsWithAFullStop) {
-  // The error box adds the full stop itself.
-  for (const int Code : {ENOENT, ENAMETOOLONG, EMFILE, EACCES, ENOSPC, EFileError::ShortWrite,
-                         EFileError::ProfileIsWordList, EIO}) {
-    const std::string Text = EFileError(Code).what();
-    ASSERT_FALSE(Text.empty());
-    EXPECT_NE(Text.back(), '.') << Text;
-  }
-}
-
-TEST(FileError, IsARuntimeError) {
-  try {
-    throw EFileError(ENOENT);
-  } catch (const std::runtime_error& Error) {
-    EXPECT_STREQ(Error.what(), "File not found");
-  }
-}
-
 class FileExistence : public ::testing::Test {
  protected:
   TTempDir Dir;

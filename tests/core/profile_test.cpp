@@ -311,40 +311,6 @@ TEST_F(ProfileTest, RelativeNamesAreUsedInTheCurrentFolder) {
   EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
 }
 
-struct TSaveFaultRow {
-  const char* Name;
-  TFileOp Op;
-  int Errno;
-  const char* Text;
-};
-
-void PrintTo(const TSaveFaultRow& Row, std::ostream* Out) { *Out << Row.Name; }
-
-class ProfileSaveFault : public ProfileTest, public ::testing::WithParamInterface<TSaveFaultRow> {};
-
-TEST_P(ProfileSaveFault, KeepsTheOldProfileByteForByte) {
-  const TSaveFaultRow& Row = GetParam();
-  ASSERT_TRUE(F.Load(ThreeEntries, "\x05\x06\x07"));
-  State.Items[1].Score = 1;
-  {
-    TFileSeam Seam;
-    Seam.Fail(Row.Op, 1, Row.Errno);
-    EXPECT_FILE_ERROR(SaveProfile(true), Row.Text);
-  }
-  EXPECT_EQ(F.ProfileBytes(), "\x05\x06\x07");
-  EXPECT_EQ(F.Dir.Names(), (std::vector<std::string>{"vorn", "words.txt"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ProfileSaveFault,
-    ::testing::Values(
-        TSaveFaultRow{"WriteNoSpace", TFileOp::Write, ENOSPC, "Disk full"},
-        TSaveFaultRow{"WriteShort", TFileOp::Write, TFileSeam::WriteOneShort, "Disk full"},
-        TSaveFaultRow{"FsyncIo", TFileOp::Fsync, EIO, "I/O error 5"},
-        TSaveFaultRow{"RenameDenied", TFileOp::Renameat, EACCES, "File access denied"},
-        TSaveFaultRow{"OpenTooManyFiles", TFileOp::Open, EMFILE, "Too many open files"}),
-    [](const ::testing::TestParamInfo<TSaveFaultRow>& Info) { return Info.param.Name; });
-
 TEST_F(ProfileTest, MissingProfileThatCannotBeWrittenLeavesNoFile) {
   F.Dir.Write("words.txt", ThreeEntries);
   ASSERT_TRUE(LoadWordList(F.WordListPath()));

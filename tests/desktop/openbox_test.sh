@@ -4,12 +4,14 @@
 # The program under a real window manager (openbox) on its own X server, driven
 # by real key presses, as a user meets it on an X11 desktop:
 # - the setup window gets the keyboard without a click, is listed by the window
-#   manager as an ordinary fixed-size window of class "wordstrip";
+#   manager as an ordinary fixed-size window of class "wordstrip" with the
+#   program's icon, and offers no maximise;
 # - Enter runs the drill; the box about the new profile belongs to the setup
 #   window and sits in the middle of the screen;
 # - the drill window is listed and has the keyboard;
 # - Exit, then Cancel, gives the keyboard back to the answer box (Space then opens
-#   the disguise instead of pressing Exit again);
+#   the disguise instead of pressing Exit again); the window manager's Close
+#   (Alt+F4) asks the same question;
 # - in the Russian layout, Shift+7 on the Exit button closes the disguise;
 # - Esc ends the program.
 # Usage: openbox_test.sh PROGRAM WORK_DIR (run under xvfb-run)
@@ -21,17 +23,6 @@ printf 'cat_kot\r\ndog_pyos\r\n' >"$work/words.txt"
 
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- program output"
-  cat "$work/run.log" 2>/dev/null || true
-  exit 1
-}
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-
 . "$(dirname "$0")/../lib/x11.sh"
 root_window_list() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true; }
 active() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n 1; }
@@ -62,6 +53,17 @@ check_ordinary() {
   min=$(echo "$hints" | sed -n 's/.*minimum size: //p')
   max=$(echo "$hints" | sed -n 's/.*maximum size: //p')
   [ -n "$min" ] && [ "$min" = "$max" ] || fail "$2 can be resized: $hints"
+  # No maximise: neither among the actions the window manager offers nor among the
+  # functions the window asks for (Motif's MWM_FUNC_MAXIMIZE, 16).
+  local actions functions
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  case $actions in *MAXIMIZE* | *RESIZE*) fail "$2 may be maximised or resized: $actions" ;; esac
+  functions=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.* = [^,]*, \([^,]*\),.*/\1/p')
+  [ -n "$functions" ] && [ $((functions & 16)) -eq 0 ] || fail "$2 asks for maximise: functions $functions"
+  # The program's own icon in the sizes it carries, for panels that read it from the window.
+  local icons
+  icons=$(xprop -id "$1" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*):.*/\1/p' | sort -n | tr '\n' ' ')
+  [ "$icons" = "16 24 32 48 64 " ] || fail "$2 has the icons '$icons', not wordstrip's 16 to 64"
 }
 
 openbox >"$work/openbox.log" 2>&1 &
@@ -106,6 +108,15 @@ wait_for '[ "$(focused)" = "$confirm" ]' || fail "the question did not get the k
 xdotool key Escape # Cancel
 wait_for '! client Confirm >/dev/null && [ "$(focused)" = "$drill" ]' ||
   fail "the drill window did not get the keyboard back after Cancel"
+# The window manager's Close (Alt+F4) asks the same question; Cancel keeps the drill.
+xdotool key alt+F4
+wait_for 'confirm=$(client Confirm)' || fail "Alt+F4 closed the drill window without asking"
+wait_for '[ "$(focused)" = "$confirm" ]' || fail "the question did not get the keyboard"
+xdotool key Escape # Cancel
+wait_for '! client Confirm >/dev/null && [ "$(focused)" = "$drill" ]' ||
+  fail "the drill window did not get the keyboard back after Cancel"
+kill -0 "$app" || fail "Cancel after Alt+F4 ended the program"
+echo "Alt+F4 asked; Cancel went on with the drill"
 xdotool key space # the disguise, if the answer box has the focus again
 sleep 0.5
 client Confirm >/dev/null && fail "after Cancel the keys went to the Exit button, not the answer box"

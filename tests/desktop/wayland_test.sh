@@ -15,6 +15,7 @@ export XDG_RUNTIME_DIR=$work/runtime
 unset DISPLAY
 printf 'cat_kot\r\n' >"$work/words.txt"
 
+. "$(dirname "$0")/../lib/x11.sh"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
 fail() {
@@ -23,7 +24,6 @@ fail() {
   grep -v '^\[' "$work/run.log" || true
   exit 1
 }
-. "$(dirname "$0")/../lib/x11.sh"
 
 weston --backend=headless-backend.so --socket=wordstrip-test --idle-time=0 \
   >"$work/weston.log" 2>&1 &

@@ -49,6 +49,7 @@ done
 launcher=/usr/libexec/wordstrip/wordstrip-menu
 expected=(
   ./usr/bin/wordstrip
+  ./usr/bin/wordstrip-import
   ".$launcher"
   ./usr/share/applications/wordstrip.desktop
   ./usr/share/doc/wordstrip/changelog.gz
@@ -56,7 +57,10 @@ expected=(
   ./usr/share/icons/hicolor/scalable/apps/wordstrip.svg
   "./usr/share/metainfo/$appstream_id.metainfo.xml"
   ./usr/share/man/man1/wordstrip.1.gz
+  ./usr/share/man/man1/wordstrip-import.1.gz
   ./usr/share/man/ru/man1/wordstrip.1.gz
+  ./usr/share/man/ru/man1/wordstrip-import.1.gz
+  ./usr/share/mime/packages/wordstrip.xml
   ./usr/share/wordstrip/words.txt
 )
 sizes=(16 24 32 48 64 128 256)
@@ -70,15 +74,17 @@ if [ "$actual_files" != "$expected_files" ]; then
 fi
 not_root=$(awk '$2 != "root/root"' <<<"$listing")
 [ -z "$not_root" ] || fail "entries not owned by root: $not_root"
-not_executable=$(awk -v l=".$launcher" '($6 == "./usr/bin/wordstrip" || $6 == l) && $1 != "-rwxr-xr-x"' <<<"$listing")
+not_executable=$(awk -v l=".$launcher" '($6 ~ /^\.\/usr\/bin\/wordstrip(-import)?$/ || $6 == l) && $1 != "-rwxr-xr-x"' <<<"$listing")
 [ -z "$not_executable" ] || fail "program mode: $not_executable"
 
 dpkg-deb --extract "$deb" "$scratch/root"
 root=$scratch/root
 
 # --- each file is what it claims to be
-file --brief "$root/usr/bin/wordstrip" | grep -q '^ELF 64-bit LSB pie executable' ||
-  fail "program: $(file --brief "$root/usr/bin/wordstrip")"
+for program in wordstrip wordstrip-import; do
+  file --brief "$root/usr/bin/$program" | grep -q '^ELF 64-bit LSB pie executable' ||
+    fail "$program: $(file --brief "$root/usr/bin/$program")"
+done
 for s in "${sizes[@]}"; do
   png=$root/usr/share/icons/hicolor/${s}x${s}/apps/wordstrip.png
   file --brief "$png" | grep -q "^PNG image data, $s x $s," || fail "icon $s: $(file --brief "$png")"
@@ -90,8 +96,14 @@ desktop-file-validate "$root/usr/share/applications/wordstrip.desktop" ||
 appstreamcli validate --no-net --no-color "$root/usr/share/metainfo/$appstream_id.metainfo.xml" \
   >"$scratch/appstream.log" 2>&1 || { cat "$scratch/appstream.log"; fail "installed metainfo is not valid"; }
 # The menu starts the launcher, which starts the program in the user's own folder.
-grep -qx "Exec=$launcher" "$root/usr/share/applications/wordstrip.desktop" ||
+# ... with the file it was asked to open, if any.
+grep -qx "Exec=$launcher %f" "$root/usr/share/applications/wordstrip.desktop" ||
   fail "desktop entry does not start the installed launcher"
+# Every type it opens is one that Debian's MIME database or the package defines.
+for type in $(sed -n 's/^MimeType=//p' "$root/usr/share/applications/wordstrip.desktop" | tr ';' ' '); do
+  grep -q "type=\"$type\"" /usr/share/mime/packages/freedesktop.org.xml \
+    "$root/usr/share/mime/packages/wordstrip.xml" || fail "no MIME type $type is defined"
+done
 head -n 1 "$root$launcher" | grep -qx '#!/bin/sh' || fail "launcher is not a sh script"
 grep -qx "Icon=wordstrip" "$root/usr/share/applications/wordstrip.desktop" ||
   fail "desktop entry does not name the installed icon"
@@ -115,8 +127,16 @@ man_shows() { # LANGUAGE TEXT
 }
 man_shows en_GB.UTF-8 "one-line vocabulary drill"
 man_shows ru_RU.UTF-8 "тренажёр английских и русских слов"
+man_import_shows() { # LANGUAGE TEXT
+  local text
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPATH="$root/usr/share/man" man -L "$1" wordstrip-import 2>&1)
+  grep -q "$2" <<<"$text" || fail "man -L $1 wordstrip-import does not show the $1 page"
+}
+man_import_shows en_GB.UTF-8 "^SYNOPSIS"
+man_import_shows ru_RU.UTF-8 "^СИНТАКСИС"
 # gzip -9n: no name and no time in the header, so every build makes the same bytes.
 for gz in usr/share/man/man1/wordstrip.1.gz usr/share/man/ru/man1/wordstrip.1.gz \
+  usr/share/man/man1/wordstrip-import.1.gz usr/share/man/ru/man1/wordstrip-import.1.gz \
   usr/share/doc/wordstrip/changelog.gz; do
   header=$(od -An -tx1 -N9 "$root/$gz" | tr -d ' \n')
   [ "$header" = 1f8b08000000000002 ] || fail "$gz is not compressed with gzip -9n: $header"

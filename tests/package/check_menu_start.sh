@@ -31,8 +31,9 @@ sample=$root/usr/share/wordstrip/words.txt
 entries=$(tr -cd '\r' <"$sample" | wc -c)
 
 # The Exec line of the installed entry, its absolute paths moved into the root.
+# A menu passes no file, so the field code %f goes.
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/wordstrip.desktop")
-read -ra command <<<"$exec_line"
+read -ra command <<<"${exec_line/ %f/}"
 if [ ${#command[@]} -ne 1 ] || [[ "${command[0]}" != /* ]]; then
   echo "FAIL: expected one absolute path in Exec, got '$exec_line'"
   exit 1

@@ -4,8 +4,10 @@
 set(Build ${BINARY_DIR}/standalone-consumer)
 file(REMOVE_RECURSE ${Build})
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/standalone -B ${Build} -G Ninja
+  COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/standalone -B ${Build} -G ${GENERATOR}
           -DWORDSTRIP_SOURCE_DIR=${SOURCE_DIR}
+          # The core's own warnings as errors, which must stay inside it.
+          -DWORDSTRIP_WARNINGS_AS_ERRORS=ON
           # The same compiler cache as the build that runs the check, if any.
           -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER}
   RESULT_VARIABLE Result)

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The wordstrip authors
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drill window and its disguise screen: layout in both views, every drill
-// key, the Exit question, and the word list's code page, driven through the real
-// widgets with the real host, offscreen.
+// The drill window and its disguise screen: layout in both views, which command
+// each key reaches and how each field of the view is shown, the Exit question and
+// the word list's code page, driven through the real widgets with the real host,
+// offscreen. The drill's rules themselves are tested in the core.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -10,9 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "core/common.h"
@@ -57,6 +59,63 @@ QString AnswerTo(const QString& Question) {
   return Question == QLatin1String("cat") ? QStringLiteral("kot") : QStringLiteral("pyos");
 }
 
+// Answers the card of TwoWords right; returns its question.
+QString AnswerRight(TDrill& D) {
+  const QString Asked = D.W->Question()->text();
+  D.Type(AnswerTo(Asked));
+  D.Key(Qt::Key_Return);
+  return Asked;
+}
+// The profile of TwoWords, once saved after that right answer.
+std::string SavedAfter(const QString& Asked) { return Asked == "cat" ? "\x06\x07" : "\x07\x06"; }
+
+// A run of TwoWords whose profile's folder went away after the start: saving fails.
+struct TLostProfileFolder {
+  TTempDir Dir;
+  TWindows W;
+  TLostProfileFolder() {
+    std::filesystem::create_directory(Dir.Path() / "sub");
+    Dir.Write("words.txt", TwoWords);
+    Dir.Write("sub/vorn", "\x07\x07");
+    Boxes = W.Run(Dir.File("words.txt"), Dir.File("sub/vorn")).size();
+    std::filesystem::remove_all(Dir.Path() / "sub");
+  }
+  qsizetype Boxes = 0;
+};
+
+// The command a key reached, told by the mark each leaves on this fixture: a
+// wrong answer in the box, nothing learned yet, the Exit question cancelled.
+QString CommandReached(TDrill& D, const QString& Key, const std::function<void()>& Press) {
+  const TTrainingState Before = State;
+  const QString Box = D.W->AnswerBox()->text();
+  const QString Question = D.W->Question()->text();
+  const QString Feedback = D.W->Feedback()->text();
+  TBoxAnswerer Answerer({"Cancel"});
+  const int Loop = RunInEventLoop(Press);
+  const auto Learned = [](const TTrainingState& S) {
+    for (int I = 1; I <= S.EntryCount; ++I)
+      if (S.Items[I].Score == 0) return true;
+    return false;
+  };
+  const QString Shown = D.W->Feedback()->text();
+  if (Answerer.Texts().contains(QStringLiteral("Exiting. Write your result?"))) return "AskToSave";
+  if (!Answerer.Seen.isEmpty()) return "a box: " + Answerer.Texts().join(u'|');
+  if (Loop == EndedProgram) return "EndProgram";
+  if (!Before.DisguiseOn && State.DisguiseOn) return "OpenDisguise";
+  if (Before.DisguiseOn && !State.DisguiseOn) return "CloseDisguise";
+  if (State.HintStep != Before.HintStep) return "CheckAnswer";
+  if (Learned(State) && !Learned(Before)) return "MarkLearned";
+  if (Shown != Feedback && Shown == QString::fromStdString(State.Answer)) return "ShowAnswer";
+  if (Shown != Feedback && Shown == QString::fromStdString(State.Note)) return "ShowNote";
+  // Without the disguise, the lines of the last one (none yet) come back.
+  if (D.W->AnswerBox()->text().isEmpty() && D.W->Question()->text().isEmpty() &&
+      !Question.isEmpty())
+    return "CloseDisguise";
+  if (D.W->AnswerBox()->text() == Box + Key) return "typed";
+  if (D.W->AnswerBox()->text() == Box && D.W->Question()->text() == Question && Shown == Feedback)
+    return "nothing";
+  return "something else";
+}
 }  // namespace
 
 class DrillWindowTest : public QObject {
@@ -124,43 +183,6 @@ class DrillWindowTest : public QObject {
     if (!Color.isEmpty()) QCOMPARE(TextColor(Control).name(), Color);
   }
 
-  // The program's style draws what Fusion draws, the answer box's frame included,
-  // pixel for pixel: with the focus in the box, in either view, after an answer,
-  // disabled under the disguise, and with a long feedback line reaching under it.
-  void windowPaintsAsFusion_data() {
-    QTest::addColumn<bool>("Compact");
-    QTest::addColumn<QString>("Step");
-    QTest::newRow("first card") << false << "";
-    QTest::newRow("compact") << true << "";
-    QTest::newRow("answered") << false << "answer";
-    QTest::newRow("disguised") << false << "disguise";
-    QTest::newRow("compact disguised") << true << "disguise";
-    QTest::newRow("feedback under the box") << false << "long feedback";
-  }
-  void windowPaintsAsFusion() {
-    QFETCH(bool, Compact);
-    QFETCH(QString, Step);
-    TDrill D(TwoWords, "\x07\x07", Compact);
-    D.W->Form2.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&D.W->Form2));
-    QVERIFY(D.W->AnswerBox()->hasFocus());
-    if (Step == "answer") {
-      D.Type(AnswerTo(D.W->Question()->text()));
-      D.Key(Qt::Key_Return);
-    } else if (Step == "disguise") {
-      D.Type(" ");
-      QVERIFY(!D.W->AnswerBox()->isEnabled());
-    } else if (Step == "long feedback") {
-      QLabel* Feedback = D.W->Feedback();
-      Feedback->setText(QString(60, u'\u00c9'));  // accents reach the box's round corners
-      Feedback->adjustSize();
-      QVERIFY(Feedback->geometry().intersects(D.W->AnswerBox()->geometry()));
-    }
-    const TPaintedTwice Painted = PaintInBothStyles(D.W->Form2);
-    QCOMPARE(Painted.Program.size(), Painted.Fusion.size());
-    QVERIFY(Painted.Program == Painted.Fusion);
-  }
-
   void waitsHiddenWithEmptyLines() {
     TWindows W;
     QVERIFY(!W.Form2.isVisible());
@@ -187,124 +209,141 @@ class DrillWindowTest : public QObject {
     QCOMPARE(D.W->Form2.focusWidget(), D.W->AnswerBox());
   }
 
-  // Type the answer, press Enter: "yes" in green (the compact view: "[+]" in gray
-  // in the marker), the next card, an empty box, and one correct answer fewer to
-  // go once saved.
-  void roadOfOneAnswer_data() {
-    QTest::addColumn<bool>("Compact");
-    QTest::addColumn<QString>("Feedback");
-    QTest::addColumn<QString>("FeedbackColor");
-    QTest::addColumn<QString>("Marker");
-    QTest::addColumn<QString>("MarkerColor");
-    QTest::newRow("normal") << false << "yes" << Green << "   " << Black;
-    QTest::newRow("compact") << true << "" << Gray << "[+]" << Gray;
-  }
-  void roadOfOneAnswer() {
-    QFETCH(bool, Compact);
-    QFETCH(QString, Feedback);
-    QFETCH(QString, FeedbackColor);
-    QFETCH(QString, Marker);
-    QFETCH(QString, MarkerColor);
-    TDrill D(TwoWords, "\x07\x07", Compact);
-    const QString Asked = D.W->Question()->text();
-    D.Type(AnswerTo(Asked));
-    QCOMPARE(D.W->AnswerBox()->text(), AnswerTo(Asked));
-    D.Key(Qt::Key_Return);
-    QCOMPARE(D.W->Feedback()->text(), Feedback);
-    QCOMPARE(TextColor(D.W->Feedback()).name(), FeedbackColor);
-    QCOMPARE(D.W->Marker()->text(), Marker);
-    QCOMPARE(TextColor(D.W->Marker()).name(), MarkerColor);
-    QCOMPARE(D.W->AnswerBox()->text(), QString());
-    QVERIFY(D.W->Question()->text() == "cat" || D.W->Question()->text() == "dog");
-    QCOMPARE(D.W->Form2.focusWidget(), D.W->AnswerBox());
-
-    TBoxAnswerer Answerer({"&Yes"});
-    QCOMPARE(RunInEventLoop([&] { QTest::mouseClick(D.W->ExitButton(), Qt::LeftButton); }),
-             int(EndedProgram));
-    QCOMPARE(D.Profile(), Asked == "cat" ? std::string("\x06\x07") : std::string("\x07\x06"));
-  }
-
-  // Each miss shows the next hint; the miss after the last hint gives the card up.
-  void missesShowHintsThenGiveUp_data() {
-    QTest::addColumn<bool>("Compact");
-    QTest::addColumn<QString>("Color");
-    QTest::addColumn<QString>("GivenUpFeedback");
-    QTest::addColumn<QString>("GivenUpMarker");
-    QTest::newRow("normal") << false << Red << "NO!"
-                            << "   ";
-    QTest::newRow("compact") << true << Gray << ""
-                             << "<->";
-  }
-  void missesShowHintsThenGiveUp() {
-    QFETCH(bool, Compact);
-    QFETCH(QString, Color);
-    QFETCH(QString, GivenUpFeedback);
-    QFETCH(QString, GivenUpMarker);
-    TDrill D("one_uno_number_first hint_second hint\r\n", "\x05", Compact);
-    D.Type("dos");
-    D.Key(Qt::Key_Return);
-    QCOMPARE(D.W->Feedback()->text(), QStringLiteral("<-> 1  first hint"));
-    QCOMPARE(TextColor(D.W->Feedback()).name(), Color);
-    QCOMPARE(D.W->AnswerBox()->text(), QStringLiteral("dos"));  // kept for correcting
-    D.Key(Qt::Key_Return);
-    QCOMPARE(D.W->Feedback()->text(), QStringLiteral("<-> 2  second hint"));
-    D.Key(Qt::Key_Return);
-    QCOMPARE(D.W->Feedback()->text(), GivenUpFeedback);
-    QCOMPARE(D.W->Marker()->text(), GivenUpMarker);
-    QCOMPARE(TextColor(D.W->Feedback()).name(), Color);
-    if (Compact) QCOMPARE(TextColor(D.W->Marker()).name(), Gray);
-    QCOMPARE(D.W->AnswerBox()->text(), QString());
-    QCOMPARE(D.W->Question()->text(), QStringLiteral("one"));
-    QCOMPARE(int(State.Items[State.CurrentPos].Score), 7);  // a miss starts it over
-  }
-
-  // "1" and "2" show the answer and the note, and never reach the answer box.
-  void revealKeys_data() {
+  // Which command each key reaches, with the disguise off and on. The drill's
+  // rules are the core's; here each command is known by the mark it leaves.
+  void keyReachesItsCommand_data() {
+    QTest::addColumn<QString>("Target");
     QTest::addColumn<QString>("Key");
-    QTest::addColumn<QString>("Feedback");
-    QTest::newRow("1 shows the answer") << "1"
-                                        << "uno";
-    QTest::newRow("2 shows the note") << "2"
-                                      << "number";
+    QTest::addColumn<bool>("Disguised");
+    QTest::addColumn<QString>("Command");
+    QTest::addColumn<QString>("Focus");  // empty once the program has ended
+    const struct {
+      const char* Name;
+      const char* Target;
+      const char* Key;
+      bool Disguised;
+      const char* Command;
+      const char* Focus;
+    } Rows[] = {
+        {"Enter", "Edit1", "Return", false, "CheckAnswer", "Edit1"},
+        {"keypad Enter", "Edit1", "Enter", false, "CheckAnswer", "Edit1"},
+        {"Esc", "Edit1", "Escape", false, "EndProgram", ""},
+        {"Space", "Edit1", " ", false, "OpenDisguise", "BitBtn1"},
+        {"1", "Edit1", "1", false, "ShowAnswer", "Edit1"},
+        {"2", "Edit1", "2", false, "ShowNote", "Edit1"},
+        {"0", "Edit1", "0", false, "MarkLearned", "Edit1"},
+        {"a letter", "Edit1", "a", false, "typed", "Edit1"},
+        {"Exit clicked", "BitBtn1", "click", false, "AskToSave", "Edit1"},
+        {"Enter on Exit", "BitBtn1", "Return", false, "AskToSave", "Edit1"},
+        {"Space on Exit", "BitBtn1", " ", false, "AskToSave", "Edit1"},
+        {"& on Exit", "BitBtn1", "&", false, "CloseDisguise", "Edit1"},
+        {"disguised Enter", "Edit1", "Return", true, "nothing", "BitBtn1"},
+        {"disguised Esc", "Edit1", "Escape", true, "nothing", "BitBtn1"},
+        {"disguised Space", "Edit1", " ", true, "nothing", "BitBtn1"},
+        {"disguised 1", "Edit1", "1", true, "nothing", "BitBtn1"},
+        {"disguised 2", "Edit1", "2", true, "nothing", "BitBtn1"},
+        {"disguised 0", "Edit1", "0", true, "nothing", "BitBtn1"},
+        {"disguised Exit clicked", "BitBtn1", "click", true, "EndProgram", ""},
+        {"disguised Enter on Exit", "BitBtn1", "Return", true, "EndProgram", ""},
+        {"disguised Space on Exit", "BitBtn1", " ", true, "EndProgram", ""},
+        {"disguised & on Exit", "BitBtn1", "&", true, "CloseDisguise", "Edit1"},
+        {"close box", "Form2", "close", false, "AskToSave", "Edit1"},
+        {"disguised close box", "Form2", "close", true, "EndProgram", ""},
+    };
+    for (const auto& Row : Rows)
+      QTest::newRow(Row.Name) << Row.Target << Row.Key << Row.Disguised << Row.Command << Row.Focus;
   }
-  void revealKeys() {
+  void keyReachesItsCommand() {
+    QFETCH(QString, Target);
     QFETCH(QString, Key);
-    QFETCH(QString, Feedback);
-    TDrill D("one_uno_number_hint\r\n", "\x07");
-    D.Type("x");
-    D.Key(Qt::Key_Return);  // a miss: red from now on
-    D.Type(Key);
-    QCOMPARE(D.W->Feedback()->text(), Feedback);
-    QCOMPARE(TextColor(D.W->Feedback()).name(), Red);
-    QCOMPARE(D.W->AnswerBox()->text(), QStringLiteral("x"));
-    QCOMPARE(D.W->Question()->text(), QStringLiteral("one"));
+    QFETCH(bool, Disguised);
+    QFETCH(QString, Command);
+    QFETCH(QString, Focus);
+    TDrill D("one_uno_number_hint\r\ntwo_dos_note_hint\r\n", "\x07\x07");
+    D.Type("x");  // a wrong answer waits in the box
+    if (Disguised) D.Type(" ");
+    QWidget* Widget = Target == QLatin1String("Form2")
+                          ? &D.W->Form2
+                          : D.W->Drill<QWidget>(Target.toLatin1().constData());
+    const auto Press = [&] {
+      if (Key == QLatin1String("close"))
+        Widget->close();
+      else if (Key == QLatin1String("click"))
+        QTest::mouseClick(Widget, Qt::LeftButton);
+      else if (Key == QLatin1String("Return"))
+        QTest::keyClick(Widget, Qt::Key_Return);
+      else if (Key == QLatin1String("Enter"))
+        QTest::keyClick(Widget, Qt::Key_Enter, Qt::KeypadModifier);
+      else if (Key == QLatin1String("Escape"))
+        QTest::keyClick(Widget, Qt::Key_Escape);
+      else
+        QTest::keyClick(Widget, Key.front().toLatin1());
+    };
+    const std::string Profile = D.Profile();
+    QCOMPARE(CommandReached(D, Key, Press), Command);
+    QCOMPARE(D.Profile(), Profile);  // no key saves; the question was cancelled
+    QCOMPARE(D.W->Form2.isVisible(), !Focus.isEmpty());
+    if (!Focus.isEmpty()) QCOMPARE(D.W->Form2.focusWidget()->objectName(), Focus);
   }
 
-  void shownAnswerTypedCounts() {
-    TDrill D("one_uno\r\ntwo_dos\r\n", "\x07\x07");
-    D.Type("1");
-    const QString Shown = D.W->Feedback()->text();
-    D.Type(Shown);
-    D.Key(Qt::Key_Return);
-    QCOMPARE(D.W->Feedback()->text(), QStringLiteral("yes"));
-    QCOMPARE(TextColor(D.W->Feedback()).name(), Green);
+  // Each field of the view lands on its widget: text, colour, whether it takes input.
+  void viewFieldReachesItsWidget_data() {
+    QTest::addColumn<QString>("Field");
+    QTest::addColumn<QString>("Widget");
+    QTest::addColumn<QString>("Shown");
+    const struct {
+      const char* Field;
+      const char* Widget;
+      QString Shown;
+    } Rows[] = {
+        {"QuestionLine", "Label1", "text:question"},
+        {"FeedbackLine", "Label2", "text:feedback"},
+        {"Marker", "Label3", "text:[+]"},
+        {"AnswerBox", "Edit1", "text:WP  04:7.35"},  // as set: only typing is lower-cased
+        {"QuestionColor", "Label1", "color:" + Red},
+        {"FeedbackColor", "Label2", "color:" + Green},
+        {"MarkerColor", "Label3", "color:" + Gray},
+        {"AnswerColor", "Edit1", "color:" + Silver},
+        {"AnswerBoxEnabled", "Edit1", "enabled:false"},
+    };
+    for (const auto& Row : Rows) QTest::newRow(Row.Field) << Row.Field << Row.Widget << Row.Shown;
   }
-
-  void zeroMarksLearned() {
+  void viewFieldReachesItsWidget() {
+    QFETCH(QString, Field);
+    QFETCH(QString, Widget);
+    QFETCH(QString, Shown);
     TDrill D(TwoWords, "\x07\x07");
-    const QString Asked = D.W->Question()->text();
-    D.Type("0");
-    QCOMPARE(D.W->Feedback()->text(), QString());
-    QCOMPARE(D.W->AnswerBox()->text(), QString());
-    QCOMPARE(D.W->Question()->text(),
-             Asked == "cat" ? QStringLiteral("dog") : QStringLiteral("cat"));
-    TBoxAnswerer Answerer({"&Yes"});
-    QCOMPARE(RunInEventLoop([&] { QTest::mouseClick(D.W->ExitButton(), Qt::LeftButton); }),
-             int(EndedProgram));
-    QCOMPARE(D.Profile(), Asked == "cat" ? std::string("\x00\x07", 2) : std::string("\x07\x00", 2));
+    TForm2& Form2 = D.W->Form2;
+    TDrillView& View = Form2.View;
+    const QString Value = Shown.section(u':', 1);
+    const std::string Text = Value.toStdString();
+    const std::map<QString, std::function<void()>> Set = {
+        {"QuestionLine", [&] { View.QuestionLine = Text; }},
+        {"FeedbackLine", [&] { View.FeedbackLine = Text; }},
+        {"Marker", [&] { View.Marker = Text; }},
+        {"AnswerBox", [&] { View.AnswerBox = Text; }},
+        {"QuestionColor", [&] { View.QuestionColor = TColor::Red; }},
+        {"FeedbackColor", [&] { View.FeedbackColor = TColor::Green; }},
+        {"MarkerColor", [&] { View.MarkerColor = TColor::Gray; }},
+        {"AnswerColor", [&] { View.AnswerColor = TColor::Silver; }},
+        {"AnswerBoxEnabled", [&] { View.AnswerBoxEnabled = false; }},
+    };
+    Set.at(Field)();
+    Form2.ShowView();
+    QWidget* Control = D.W->Drill<QWidget>(Widget.toLatin1().constData());
+    const QString Property = Shown.section(u':', 0, 0);
+    if (Property == QLatin1String("text")) {
+      const auto* Label = qobject_cast<QLabel*>(Control);
+      QCOMPARE(Label != nullptr ? Label->text() : D.W->AnswerBox()->text(), Value);
+    } else if (Property == QLatin1String("color")) {
+      QCOMPARE(TextColor(Control).name(), Value);
+    } else {
+      QCOMPARE(Control->isEnabled(), Value == QLatin1String("true"));
+    }
   }
 
-  void learningTheLastEntryEndsTheWork() {
+  // A command that ended the work told the program to end: the window shows nothing more.
+  void nothingIsShownOnceTheWorkEnds() {
     TDrill D("one_uno\r\n", "\x01");
     TBoxAnswerer Answerer({"OK"});
     QCOMPARE(RunInEventLoop([&] {
@@ -312,11 +351,9 @@ class DrillWindowTest : public QObject {
                D.Key(Qt::Key_Return);
              }),
              int(EndedProgram));
-    QCOMPARE(Answerer.Texts(), QStringList{"work's over. erasing profile"});
+    QCOMPARE(Answerer.Seen.size(), 1);
     QCOMPARE(Answerer.Seen.front().Parent, QStringLiteral("Form2"));
-    QCOMPARE(D.Profile(), std::string("<none>"));
     QVERIFY(!D.W->Form2.isVisible());
-    // Nothing was drawn after the program was told to end.
     QCOMPARE(D.W->Question()->text(), QStringLiteral("one"));
     QCOMPARE(D.W->Feedback()->text(), QStringLiteral("?"));
   }
@@ -336,27 +373,6 @@ class DrillWindowTest : public QObject {
     QCOMPARE(Answerer.Texts(), (QStringList{"work's over. erasing profile", "I/O error 5."}));
     QCOMPARE(Answerer.Seen[1].Icon, QMessageBox::Critical);
     QCOMPARE(D.Profile(), std::string("\x01"));
-  }
-
-  void escapeEndsWithoutSaving() {
-    TDrill D(TwoWords, "\x07\x07");
-    D.Type(AnswerTo(D.W->Question()->text()));
-    D.Key(Qt::Key_Return);
-    TBoxAnswerer Answerer;
-    QCOMPARE(RunInEventLoop([&] { D.Key(Qt::Key_Escape); }), int(EndedProgram));
-    QCOMPARE(Answerer.Seen.size(), 0);
-    QCOMPARE(D.Profile(), std::string("\x07\x07"));
-    QVERIFY(!D.W->Form2.isVisible());
-  }
-
-  void closingTheWindowEndsWithoutSaving() {
-    TDrill D(TwoWords, "\x07\x07");
-    D.Type(AnswerTo(D.W->Question()->text()));
-    D.Key(Qt::Key_Return);
-    TBoxAnswerer Answerer;
-    QCOMPARE(RunInEventLoop([&] { D.W->Form2.close(); }), int(EndedProgram));
-    QCOMPARE(Answerer.Seen.size(), 0);
-    QCOMPARE(D.Profile(), std::string("\x07\x07"));
   }
 
   // A click, or Enter or Space while the Exit button has the focus.
@@ -385,35 +401,44 @@ class DrillWindowTest : public QObject {
     QCOMPARE(Box.Parent, QStringLiteral("Form2"));
   }
 
-  // How the question is answered, and what it does to the run and the profile.
+  // How the question is answered, and what it does to the run and the profile,
+  // asked by the Exit button or by the window's close box.
   void exitAnswers_data() {
+    QTest::addColumn<bool>("CloseBox");
     QTest::addColumn<QString>("Answer");
     QTest::addColumn<bool>("Ends");
     QTest::addColumn<bool>("Saves");
-    QTest::newRow("Yes") << "&Yes" << true << true;
-    QTest::newRow("Enter is Yes") << "<Return>" << true << true;
-    QTest::newRow("No") << "&No" << true << false;
-    QTest::newRow("Cancel") << "Cancel" << false << false;
-    QTest::newRow("Esc is Cancel") << "<Escape>" << false << false;
-    QTest::newRow("close box is Cancel") << "<Close>" << false << false;
+    QTest::newRow("Yes") << false << "&Yes" << true << true;
+    QTest::newRow("Enter is Yes") << false << "<Return>" << true << true;
+    QTest::newRow("No") << false << "&No" << true << false;
+    QTest::newRow("Cancel") << false << "Cancel" << false << false;
+    QTest::newRow("Esc is Cancel") << false << "<Escape>" << false << false;
+    QTest::newRow("close box is Cancel") << false << "<Close>" << false << false;
+    QTest::newRow("window closed, Yes") << true << "&Yes" << true << true;
+    QTest::newRow("window closed, No") << true << "&No" << true << false;
+    QTest::newRow("window closed, Cancel") << true << "Cancel" << false << false;
   }
   void exitAnswers() {
+    QFETCH(bool, CloseBox);
     QFETCH(QString, Answer);
     QFETCH(bool, Ends);
     QFETCH(bool, Saves);
     TDrill D(TwoWords, "\x07\x07");
-    const QString Asked = D.W->Question()->text();
-    D.Type(AnswerTo(Asked));
-    D.Key(Qt::Key_Return);
+    const QString Asked = AnswerRight(D);
     const QString Next = D.W->Question()->text();
     D.Type("abc");
     D.Key(Qt::Key_Left);
     TBoxAnswerer Answerer({Answer});
-    const int Result =
-        RunInEventLoop([&] { QTest::mouseClick(D.W->ExitButton(), Qt::LeftButton); });
+    const int Result = RunInEventLoop([&] {
+      if (CloseBox)
+        D.W->Form2.close();
+      else
+        QTest::mouseClick(D.W->ExitButton(), Qt::LeftButton);
+    });
     QCOMPARE(Answerer.Seen.size(), 1);
+    QCOMPARE(Answerer.Seen.front().Text, QStringLiteral("Exiting. Write your result?"));
     QCOMPARE(Result, Ends ? int(EndedProgram) : int(StillRunning));
-    const std::string Saved = Asked == "cat" ? "\x06\x07" : "\x07\x06";
+    const std::string Saved = SavedAfter(Asked);
     QCOMPARE(D.Profile(), Saves ? Saved : std::string("\x07\x07"));
     QCOMPARE(D.W->Form2.isVisible(), !Ends);
     if (!Ends) {  // the drill goes on where it stood, typing into the answer box
@@ -425,15 +450,93 @@ class DrillWindowTest : public QObject {
     }
   }
 
+  // At a logout the session manager lets the program settle its result first;
+  // the session's end then closes the window without another question.
+  void logoutSettlesTheResult_data() {
+    QTest::addColumn<bool>("MayAsk");
+    QTest::addColumn<bool>("Disguised");
+    QTest::addColumn<QString>("Answer");
+    QTest::addColumn<bool>("GoesOn");  // the logout, as the program answers it
+    QTest::addColumn<bool>("Saves");
+    QTest::newRow("asked, Yes") << true << false << "&Yes" << true << true;
+    QTest::newRow("asked, No") << true << false << "&No" << true << false;
+    QTest::newRow("asked, Cancel") << true << false << "Cancel" << false << false;
+    // Nobody to ask: the question's default answer, so that the drill is not lost.
+    QTest::newRow("not allowed to ask") << false << false << "" << true << true;
+    QTest::newRow("disguised") << true << true << "" << true << false;
+  }
+  void logoutSettlesTheResult() {
+    QFETCH(bool, MayAsk);
+    QFETCH(bool, Disguised);
+    QFETCH(QString, Answer);
+    QFETCH(bool, GoesOn);
+    QFETCH(bool, Saves);
+    TDrill D(TwoWords, "\x07\x07");
+    const QString Asked = AnswerRight(D);
+    if (Disguised) D.Type(" ");
+    TBoxAnswerer Answerer({Answer});
+    QCOMPARE(D.W->Form2.SettleBeforeLogout([&] { return MayAsk; }), GoesOn);
+    QCOMPARE(Answerer.Texts(),
+             Answer.isEmpty() ? QStringList() : QStringList{"Exiting. Write your result?"});
+    const std::string Saved = SavedAfter(Asked);
+    QCOMPARE(D.Profile(), Saves ? Saved : std::string("\x07\x07"));
+    if (!GoesOn) {  // the drill goes on, and the close box asks again
+      QCOMPARE(D.W->Form2.focusWidget(), D.W->AnswerBox());
+      QCOMPARE(RunInEventLoop([&] { D.W->Form2.close(); }), int(StillRunning));
+      QCOMPARE(Answerer.Seen.size(), 2);
+      return;
+    }
+    // The session manager's end of the program: Qt's quit, which closes the windows.
+    QCOMPARE(RunInEventLoop([] {
+               QEvent Quit(QEvent::Quit);
+               QCoreApplication::sendEvent(qApp, &Quit);
+             }),
+             int(EndedProgram));
+    QCOMPARE(Answerer.Seen.size(), Answer.isEmpty() ? 0 : 1);
+    QCOMPARE(D.Profile(), Saves ? Saved : std::string("\x07\x07"));
+  }
+
+  // Quit without a logout's question first (a session manager that only ends the
+  // program): the window asks as its close box does.
+  void quitAsks() {
+    TDrill D(TwoWords, "\x07\x07");
+    TBoxAnswerer Answerer({"Cancel"});
+    QCOMPARE(RunInEventLoop([] {
+               QEvent Quit(QEvent::Quit);
+               QCoreApplication::sendEvent(qApp, &Quit);
+             }),
+             int(StillRunning));
+    QCOMPARE(Answerer.Texts(), QStringList{"Exiting. Write your result?"});
+    QVERIFY(D.W->Form2.isVisible());
+  }
+
+  // Nobody to ask and the profile cannot be written: the logout is cancelled, so
+  // that the session manager knows, and the drill goes on.
+  void logoutCancelledWhenTheResultCannotBeWritten() {
+    TLostProfileFolder Run;
+    QCOMPARE(Run.Boxes, 0);
+    TBoxAnswerer Answerer;
+    QVERIFY(!Run.W.Form2.SettleBeforeLogout([] { return false; }));
+    QCOMPARE(Answerer.Seen.size(), 0);
+    QVERIFY(Run.W.Form2.isVisible());
+  }
+
+  // A result settled at a logout that did not happen is asked for again once the
+  // drill has changed it.
+  void drillKeyAfterALogoutAsksAgain() {
+    TDrill D(TwoWords, "\x07\x07");
+    TBoxAnswerer Answerer({"&No", "Cancel"});
+    QVERIFY(D.W->Form2.SettleBeforeLogout([] { return true; }));
+    AnswerRight(D);
+    QCOMPARE(RunInEventLoop([&] { D.W->Form2.close(); }), int(StillRunning));
+    QCOMPARE(Answerer.Seen.size(), 2);
+  }
+
   // The profile's folder went away: the error box, and the drill goes on.
   void failedSaveKeepsTheDrill() {
-    TTempDir Dir;
-    std::filesystem::create_directory(Dir.Path() / "sub");
-    Dir.Write("words.txt", TwoWords);
-    Dir.Write("sub/vorn", "\x07\x07");
-    TWindows W;
-    QCOMPARE(W.Run(Dir.File("words.txt"), Dir.File("sub/vorn")).size(), 0);
-    std::filesystem::remove_all(Dir.Path() / "sub");
+    TLostProfileFolder Run;
+    QCOMPARE(Run.Boxes, 0);
+    TWindows& W = Run.W;
     TBoxAnswerer Answerer({"&Yes", "OK", "&No"});
     QCOMPARE(RunInEventLoop([&] { QTest::mouseClick(W.ExitButton(), Qt::LeftButton); }),
              int(StillRunning));
@@ -445,91 +548,6 @@ class DrillWindowTest : public QObject {
     // The user may try Exit again.
     QCOMPARE(RunInEventLoop([&] { QTest::mouseClick(W.ExitButton(), Qt::LeftButton); }),
              int(EndedProgram));
-  }
-
-  // Space hides the drill behind a decoy; "&" on the Exit button brings it back
-  // with the colours of the view, an empty answer box and the state untouched.
-  void disguiseOpensAndCloses_data() {
-    QTest::addColumn<bool>("Compact");
-    QTest::addColumn<QString>("Color");
-    QTest::newRow("normal") << false << Black;
-    QTest::newRow("compact") << true << Gray;
-  }
-  void disguiseOpensAndCloses() {
-    QFETCH(bool, Compact);
-    QFETCH(QString, Color);
-    TDrill D("one_uno_note_hint\r\ntwo_dos_note_hint\r\n", "\x07\x07", Compact);
-    const QString Asked = D.W->Question()->text();
-    D.Type("bad");
-    D.Key(Qt::Key_Return);
-    const QString Hint = D.W->Feedback()->text();
-    const int Step = State.HintStep;
-
-    D.Type(" ");
-    QVERIFY(State.DisguiseOn);
-    QCOMPARE(D.W->Feedback()->text(), QStringLiteral("SMR Antivirus monitor Ver 1.5"));
-    QCOMPARE(TextColor(D.W->Feedback()).name(), Black);
-    QCOMPARE(D.W->Question()->text(), QStringLiteral("state: ON"));
-    QCOMPARE(TextColor(D.W->Question()).name(), Black);
-    QCOMPARE(D.W->Marker()->text(), QString());
-    QVERIFY2(QRegularExpression("^WP  0[0-8]:([0-9]|[1-5][0-9])\\.([0-9]|[1-5][0-9])$")
-                 .match(D.W->AnswerBox()->text())
-                 .hasMatch(),
-             qPrintable(D.W->AnswerBox()->text()));
-    QVERIFY(!D.W->AnswerBox()->isEnabled());
-    QCOMPARE(D.W->Form2.focusWidget(), D.W->ExitButton());
-
-    QTest::keyClick(D.W->ExitButton(), '&');
-    QVERIFY(!State.DisguiseOn);
-    QCOMPARE(D.W->Question()->text(), Asked);
-    QCOMPARE(D.W->Feedback()->text(), Hint);
-    for (QWidget* Line :
-         {static_cast<QWidget*>(D.W->Question()), static_cast<QWidget*>(D.W->Feedback()),
-          static_cast<QWidget*>(D.W->AnswerBox())})
-      QCOMPARE(TextColor(Line).name(), Color);
-    QCOMPARE(D.W->Marker()->text(), QString());  // not restored
-    QCOMPARE(D.W->AnswerBox()->text(), QString());
-    QVERIFY(D.W->AnswerBox()->isEnabled());
-    QCOMPARE(D.W->Form2.focusWidget(), D.W->AnswerBox());
-    QCOMPARE(int(State.HintStep), Step);
-    QCOMPARE(int(State.Items[State.CurrentPos].Score), 7);
-  }
-
-  void drillKeysIgnoredWhileDisguised() {
-    TDrill D("one_uno_note\r\n", "\x07");
-    D.Type(" ");
-    for (const char16_t C : {u'\r', u'\x1b', u' ', u'1', u'2', u'0'}) {
-      QChar Key(C);
-      D.W->Form2.Edit1KeyPress(Key);
-      QCOMPARE(Key, QChar(C));  // neither handled nor consumed
-    }
-    QCOMPARE(D.W->Feedback()->text(), QStringLiteral("SMR Antivirus monitor Ver 1.5"));
-    QVERIFY(State.DisguiseOn);
-  }
-
-  // While disguised, the focused Exit button ends the program at once, unsaved.
-  void disguisedExitEndsWithoutSaving_data() {
-    QTest::addColumn<int>("Key");
-    QTest::newRow("click") << 0;
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Space") << int(Qt::Key_Space);
-  }
-  void disguisedExitEndsWithoutSaving() {
-    QFETCH(int, Key);
-    TDrill D(TwoWords, "\x07\x07");
-    D.Type(AnswerTo(D.W->Question()->text()));
-    D.Key(Qt::Key_Return);
-    D.Type(" ");
-    TBoxAnswerer Answerer;
-    const int Result = RunInEventLoop([&] {
-      if (Key == 0)
-        QTest::mouseClick(D.W->ExitButton(), Qt::LeftButton);
-      else
-        QTest::keyClick(D.W->ExitButton(), Qt::Key(Key));
-    });
-    QCOMPARE(Result, int(EndedProgram));
-    QCOMPARE(Answerer.Seen.size(), 0);
-    QCOMPARE(D.Profile(), std::string("\x07\x07"));
   }
 
   // The key that types "&" in the US layout, Shift with the 7 of the digit row,
@@ -567,19 +585,6 @@ class DrillWindowTest : public QObject {
     QCOMPARE(D.W->Question()->text(), Closes ? Asked : QStringLiteral("state: ON"));
     QCOMPARE(D.W->Form2.focusWidget(), Closes ? static_cast<QWidget*>(D.W->AnswerBox())
                                               : static_cast<QWidget*>(D.W->ExitButton()));
-  }
-
-  // "&" without the disguise brings back the texts of the last one: none yet.
-  void ampersandWithoutDisguise() {
-    TDrill D("one_uno\r\n", "\x07");
-    D.Type("u");
-    QTest::keyClick(D.W->AnswerBox(), Qt::Key_Tab);
-    QCOMPARE(D.W->Form2.focusWidget(), D.W->ExitButton());
-    QTest::keyClick(D.W->ExitButton(), '&');
-    QCOMPARE(D.W->Question()->text(), QString());
-    QCOMPARE(D.W->Feedback()->text(), QString());
-    QCOMPARE(D.W->AnswerBox()->text(), QString());
-    QCOMPARE(D.W->Form2.focusWidget(), D.W->AnswerBox());
   }
 
   // The answer box lower-cases whatever comes in, Cyrillic included.

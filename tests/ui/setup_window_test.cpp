@@ -11,12 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 
 #include "core/common.h"
 #include "tests/support/support.h"
 #include "tests/ui/uitest.h"
 #include "ui/host.h"
+#include "ui/look.h"
 
 namespace {
 
@@ -47,6 +49,73 @@ class SetupWindowTest : public QObject {
     QVERIFY(!W.Form2.isVisible());  // the drill window waits, hidden
   }
 
+  // Maximising or filling the screen, as a title bar's button or the window
+  // manager asks it, leaves both windows as they are.
+  void windowsKeepTheirSize_data() {
+    QTest::addColumn<QString>("Window");
+    QTest::addColumn<int>("Requested");
+    QTest::newRow("setup maximised") << "Form1" << int(Qt::WindowMaximized);
+    QTest::newRow("setup full screen") << "Form1" << int(Qt::WindowFullScreen);
+    QTest::newRow("drill maximised") << "Form2" << int(Qt::WindowMaximized);
+  }
+  void windowsKeepTheirSize() {
+    QFETCH(QString, Window);
+    QFETCH(int, Requested);
+    TWindows W;
+    QWidget* Form = Window == QLatin1String("Form1") ? static_cast<QWidget*>(&W.Form1) : &W.Form2;
+    Form->show();
+    const QRect Before = Form->geometry();
+    Form->windowHandle()->setWindowStates(Qt::WindowStates(Requested));
+    QTRY_COMPARE(Form->windowHandle()->windowStates(), Qt::WindowNoState);
+    QCOMPARE(Form->windowState(), Qt::WindowNoState);
+    QCOMPARE(Form->geometry(), Before);
+  }
+
+  // The windows carry the installed icon's pictures, the same files, whether or
+  // not the program is installed.
+  void windowIconIsTheInstalledOne() {
+    TWindows W;
+    const QIcon Icon = W.Form1.windowIcon();
+    QCOMPARE(Icon.cacheKey(), W.Form2.windowIcon().cacheKey());
+    for (const int Size : {16, 24, 32, 48, 64}) {
+      const QImage Installed(
+          QStringLiteral(WORDSTRIP_SOURCE_DIR "/packaging/icons/wordstrip-%1.png").arg(Size));
+      QVERIFY(!Installed.isNull());
+      QCOMPARE(Icon.pixmap(Size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+               Installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+  }
+
+  // A window keeps its place where a monitor shows it, and otherwise takes the
+  // same offset on its home monitor (the setup window's, or the primary one).
+  void placementOnMonitors_data() {
+    QTest::addColumn<QRect>("Home");
+    QTest::addColumn<QList<QRect>>("Others");
+    QTest::addColumn<QPoint>("Place");
+    const QRect Laptop(0, 312, 1366, 768);
+    const QRect Big(1366, 0, 1920, 1080);
+    const QRect Left(0, 0, 1920, 1080);
+    const QRect Right(1920, 0, 1920, 1080);
+    QTest::newRow("one monitor") << QRect(0, 0, 1024, 768) << QList<QRect>() << QPoint(255, 203);
+    QTest::newRow("on no monitor: the primary one")
+        << Laptop << QList<QRect>{Laptop, Big} << QPoint(255, 515);
+    QTest::newRow("on another monitor than the primary")
+        << Right << QList<QRect>{Left, Right} << QPoint(255, 203);
+    QTest::newRow("drill window: on the home monitor")
+        << Left << QList<QRect>() << QPoint(255, 203);
+    QTest::newRow("drill window: the setup window moved right")
+        << Right << QList<QRect>() << QPoint(2175, 203);
+    const QRect Lower(0, 250, 1366, 768);  // the window's lower third on it
+    QTest::newRow("middle on no monitor, a corner on one")
+        << Lower << QList<QRect>{Lower, Big} << QPoint(255, 453);
+  }
+  void placementOnMonitors() {
+    QFETCH(QRect, Home);
+    QFETCH(QList<QRect>, Others);
+    QFETCH(QPoint, Place);
+    QCOMPARE(PlaceOnMonitor(QPoint(255, 203), QSize(289, 94), Home, Others), Place);
+  }
+
   // The windows are built in their own font, and the application's comes back:
   // message boxes keep the default font.
   void applicationFontComesBack() {
@@ -73,7 +142,7 @@ class SetupWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&W.Form1));
     W.Setup<QLineEdit>(Focus.toLatin1().constData())->setFocus();
     QVERIFY(W.Setup<QLineEdit>(Focus.toLatin1().constData())->hasFocus());
-    const TPaintedTwice Painted = PaintInBothStyles(W.Form1);
+    const TPaintedInBoth Painted = PaintInBothStyles(W.Form1);
     QCOMPARE(Painted.Program.size(), Painted.Fusion.size());
     QVERIFY(Painted.Program == Painted.Fusion);
   }
@@ -146,6 +215,7 @@ class SetupWindowTest : public QObject {
   }
 
   // Screen readers get each control's caption, or an edit box's text as its value.
+  // A control named in words for them (tests/ui/accessibility_test.cpp) keeps its caption.
   void controlsReachAssistiveTechnology() {
     TWindows W;
     for (QWidget* Window : {static_cast<QWidget*>(&W.Form1), static_cast<QWidget*>(&W.Form2)}) {
@@ -163,7 +233,8 @@ class SetupWindowTest : public QObject {
         }
         QVERIFY2(!Shown.trimmed().isEmpty() || Window == &W.Form2,
                  qPrintable(Control->objectName()));
-        QCOMPARE(Accessible->text(QAccessible::Name), Shown);
+        if (Control->accessibleName().isEmpty())
+          QCOMPARE(Accessible->text(QAccessible::Name), Shown);
       }
     }
   }

@@ -22,6 +22,24 @@
 
 #include "ui/host.h"
 
+namespace {
+
+// The label shows the style's own picture for Standard, pixel for pixel, at the
+// size the style gives message box icons.
+bool ShowsStandardIcon(const QLabel& Label, QStyle::StandardPixmap Standard) {
+  const QPixmap Shown = Label.pixmap();
+  if (Shown.isNull()) return false;
+  const QStyle* Style = Label.style();
+  const int Size = Style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &Label);
+  const QImage Expected = Style->standardIcon(Standard, nullptr, &Label)
+                              .pixmap(Size)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+  return Shown.toImage().convertToFormat(QImage::Format_ARGB32) == Expected;
+}
+
+}  // namespace
+
 TBoxAnswerer::TBoxAnswerer(QStringList Answers) : Pending(std::move(Answers)) {
   connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
   Timer.start(10);
@@ -55,7 +73,8 @@ void TBoxAnswerer::Poll() {
   } else if (auto* Text = Box->findChild<QLabel*>(QStringLiteral("Message"))) {
     Seen1.Text = Text->text();
     const auto* Icon = Box->findChild<QLabel*>(QStringLiteral("Icon"));
-    if (Icon != nullptr && !Icon->pixmap().isNull()) Seen1.Icon = QMessageBox::Question;
+    if (Icon != nullptr && ShowsStandardIcon(*Icon, QStyle::SP_MessageBoxQuestion))
+      Seen1.Icon = QMessageBox::Question;
   }
   const QPoint Offset = Box->frameGeometry().center() - Box->screen()->availableGeometry().center();
   Seen1.Centred = Offset.manhattanLength() <= 1;  // odd sizes round either way
@@ -127,9 +146,8 @@ QColor TextColor(const QWidget* Widget) {
   return Widget->palette().color(IsEdit ? QPalette::Text : QPalette::WindowText);
 }
 
-TPaintedTwice PaintInBothStyles(QWidget& Window) {
-  TPaintedTwice Painted;
-  Window.grab();
+TPaintedInBoth PaintInBothStyles(QWidget& Window) {
+  TPaintedInBoth Painted;
   Painted.Program = Window.grab().toImage();
   const std::unique_ptr<QStyle> Fusion(QStyleFactory::create(QStringLiteral("Fusion")));
   const QList<QWidget*> Children = Window.findChildren<QWidget*>();

@@ -111,11 +111,9 @@ int TextWidth(const QWidget* Control, const QString& Text);
 void TypeText(QWidget* Widget, const QString& Text);
 QColor TextColor(const QWidget* Widget);  // WindowText of a label, Text of an edit box
 
-// The window as the program's style paints it, and as plain Fusion does. The
-// program's image is the second of two paints in a row, so that it shows what
-// the style copies from the first.
-struct TPaintedTwice {
+// The window as the program's style paints it, and as plain Fusion does.
+struct TPaintedInBoth {
   QImage Program;
   QImage Fusion;
 };
-TPaintedTwice PaintInBothStyles(QWidget& Window);
+TPaintedInBoth PaintInBothStyles(QWidget& Window);

@@ -1,0 +1,197 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Text tables: spreadsheet CSV (comma, semicolon or tab), KWordQuiz's tab
+// separated text with its "Title:" and "Author:" lines, Anki's "Notes in Plain
+// Text" with its "#key:value" header lines, and Mnemosyne's text export.
+#include <QRegularExpression>
+#include <QSet>
+
+#include "import/deck.h"
+#include "import/readers.h"
+
+namespace {
+
+struct TRecord {
+  int Line = 0;
+  QStringList Fields;
+};
+
+// Splits Text into records at Separator, with CSV quoting: a field that starts
+// with a double quote runs to the closing one and may hold separators and line
+// breaks; two double quotes inside it stand for one.
+QList<TRecord> SplitRecords(const QString& Text, QChar Separator, int FirstLine) {
+  QList<TRecord> Records;
+  TRecord Record{FirstLine, {}};
+  QString Field;
+  int Line = FirstLine;
+  bool Quoted = false, FieldStarted = false, AfterQuote = false;
+  const auto EndField = [&] {
+    RequireFieldSize(Field, QStringLiteral("line %1").arg(Record.Line));
+    Record.Fields << Field;
+    Field.clear();
+    FieldStarted = AfterQuote = false;
+  };
+  const auto EndRecord = [&] {
+    EndField();
+    Records << Record;
+    Record = TRecord{Line, {}};
+  };
+  for (qsizetype I = 0; I < Text.size(); ++I) {
+    const QChar C = Text[I];
+    const bool LineBreak = C == u'\n' || C == u'\r';
+    if (LineBreak && C == u'\r' && I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
+    if (LineBreak) ++Line;
+    if (Quoted) {
+      if (C == u'"') {
+        if (I + 1 < Text.size() && Text[I + 1] == u'"') {
+          Field += u'"';
+          ++I;
+        } else {
+          Quoted = false;
+          AfterQuote = true;
+        }
+      } else {
+        Field += LineBreak ? QChar(u'\n') : C;
+        if (Field.size() > MaxFieldCharacters)
+          RequireFieldSize(Field, QStringLiteral("line %1").arg(Record.Line));
+      }
+      continue;
+    }
+    if (C == Separator) {
+      EndField();
+    } else if (LineBreak) {
+      EndRecord();
+    } else if (C == u'"' && !FieldStarted) {
+      Quoted = FieldStarted = true;
+    } else if (!AfterQuote || !C.isSpace()) {
+      Field += C;
+      FieldStarted = true;
+      if (Field.size() > MaxFieldCharacters)
+        RequireFieldSize(Field, QStringLiteral("line %1").arg(Record.Line));
+    }
+  }
+  if (FieldStarted || !Field.isEmpty() || !Record.Fields.isEmpty()) EndRecord();
+  return Records;
+}
+
+// The separator most lines use, tab first, then semicolon, then comma;
+// a null character when no line has any.
+QChar GuessSeparator(const QStringList& Lines) {
+  QChar Best;
+  int BestLines = 0;
+  for (const QChar Candidate : {QChar(u'\t'), QChar(u';'), QChar(u',')}) {
+    int Using = 0;
+    for (const QString& Line : Lines.mid(0, 50))
+      if (Line.contains(Candidate)) ++Using;
+    if (Using > BestLines) {
+      Best = Candidate;
+      BestLines = Using;
+    }
+  }
+  return Best;
+}
+
+// Anki's names for a separator in "#separator:".
+QChar AnkiSeparator(const QString& Value) {
+  const QString Name = Value.trimmed().toLower();
+  if (Name == QLatin1String("tab")) return u'\t';
+  if (Name == QLatin1String("comma")) return u',';
+  if (Name == QLatin1String("semicolon")) return u';';
+  if (Name == QLatin1String("space")) return u' ';
+  if (Name == QLatin1String("pipe")) return u'|';
+  if (Name == QLatin1String("colon")) return u':';
+  return Value.size() == 1 ? Value[0] : QChar();
+}
+
+}  // namespace
+
+QList<TSource> ReadDelimited(const QString& Text) {
+  QStringList Lines = Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  TSource Source;
+  int First = 0;  // lines before the table
+  QChar Separator;
+  QList<int> Dropped;  // Anki's columns of tags, ids, note types and decks (from 0)
+  int DeckColumn = -1;
+  QStringList Named;  // column names from "#columns:"
+  bool Anki = false;
+  static const QRegularExpression AnkiHeader(QStringLiteral("^#([a-z ]+):(.*)$"));
+  static const QRegularExpression InfoLine(
+      QStringLiteral("^(Title|Author|License|Licence|Comment|Remark)\\s*:\\s*(.*)$"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (; First < Lines.size(); ++First) {
+    const QString& Line = Lines[First];
+    const QRegularExpressionMatch Anki_ = AnkiHeader.match(Line);
+    if (Anki_.hasMatch()) {
+      Anki = true;
+      const QString Key = Anki_.captured(1).trimmed(), Value = Anki_.captured(2);
+      bool Ok = false;
+      const int Column = Value.trimmed().toInt(&Ok) - 1;
+      if (Key == QLatin1String("separator")) Separator = AnkiSeparator(Value);
+      if (Key == QLatin1String("html")) Source.Html = Value.trimmed() == QLatin1String("true");
+      if (Key == QLatin1String("columns")) Named << Value;  // split once the separator is known
+      if (Ok && Column >= 0 && Key.endsWith(QLatin1String(" column"))) {
+        Dropped << Column;
+        if (Key == QLatin1String("deck column")) DeckColumn = Column;
+      }
+      continue;
+    }
+    if (Line.startsWith(u'#')) continue;  // a comment
+    // Blank lines between KWordQuiz's "Title:" lines and its table.
+    if (Line.trimmed().isEmpty() && (!Source.Title.isEmpty() || First > 0)) continue;
+    const QRegularExpressionMatch Info = InfoLine.match(Line);
+    if (Info.hasMatch()) {
+      if (Info.captured(1).compare(QLatin1String("Title"), Qt::CaseInsensitive) == 0)
+        Source.Title = Info.captured(2).trimmed();
+      continue;
+    }
+    break;
+  }
+  const QStringList Table = Lines.mid(First);
+  if (Separator.isNull()) Separator = GuessSeparator(Table);
+  if (Separator.isNull())
+    throw EImportError(
+        "not a vocabulary file: no columns separated by tabs, semicolons or commas, and no "
+        "format this program knows");
+  QList<TRecord> Records = SplitRecords(Table.join(u'\n'), Separator, First + 1);
+
+  if (!Named.isEmpty()) {
+    for (const QString& Name : Named.front().split(Separator)) Source.Columns << ColumnNamed(Name);
+  } else if (!Anki && !Records.isEmpty()) {
+    // A header row names languages or kinds of column in every cell; a row of
+    // words may hold such a name by chance ("it", "english").
+    bool Heading = false, Words = false;
+    for (const QString& Cell : Records.front().Fields) {
+      if (Cell.trimmed().isEmpty()) continue;
+      (IsHeading(Cell) ? Heading : Words) = true;
+    }
+    Heading = Heading && !Words;
+    if (Heading) {
+      for (const QString& Cell : Records.front().Fields) Source.Columns << ColumnNamed(Cell);
+      Records.removeFirst();
+    }
+  }
+  // Mnemosyne's text export: no header, a tab between question and answer, and
+  // each card of both directions twice.
+  Source.SwappedCopies = !Anki && Source.Columns.isEmpty() && Separator == u'\t';
+
+  QStringList Decks;
+  for (const TRecord& Record : Records) {
+    TRow Row{QStringLiteral("line %1").arg(Record.Line), {}};
+    for (qsizetype I = 0; I < Record.Fields.size(); ++I) {
+      if (I == DeckColumn && !Decks.contains(Record.Fields[I])) Decks << Record.Fields[I];
+      if (!Dropped.contains(static_cast<int>(I))) Row.Fields << Record.Fields[I];
+    }
+    Source.Rows << Row;
+  }
+  // The named columns lose the dropped ones too.
+  if (!Dropped.isEmpty() && Source.Columns.size() > 0) {
+    QList<TColumn> Kept;
+    for (qsizetype I = 0; I < Source.Columns.size(); ++I)
+      if (!Dropped.contains(static_cast<int>(I))) Kept << Source.Columns[I];
+    Source.Columns = Kept;
+  }
+  // A deck column with one deck names the deck; Anki writes "Parent::Child".
+  if (Source.Title.isEmpty() && Decks.size() == 1)
+    Source.Title = Decks.front().section(QStringLiteral("::"), -1);
+  return {Source};
+}

@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Which reader a file goes to, decided by its first bytes.
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include "core/codepage.h"
+#include "import/deck.h"
+#include "import/readers.h"
+
+namespace {
+
+bool StartsWith(const QByteArray& Bytes, const char* Magic, qsizetype Length) {
+  return Bytes.startsWith(QByteArrayView(Magic, Length));
+}
+
+// XML after an optional byte order mark and blanks.
+bool LooksLikeXml(const QByteArray& Bytes) {
+  qsizetype Pos = StartsWith(Bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
+  while (Pos < Bytes.size() && std::isspace(static_cast<unsigned char>(Bytes[Pos]))) ++Pos;
+  return Pos < Bytes.size() && Bytes[Pos] == '<';
+}
+
+// A langdrill lesson: an INI file whose [Application] section names its two senses.
+bool LooksLikeLangdrill(const QString& Text) {
+  return Text.contains(QRegularExpression(QStringLiteral("^\\[Application\\]\\s*$"),
+                                          QRegularExpression::MultilineOption)) &&
+         Text.contains(QRegularExpression(QStringLiteral("^(direct|reverse)SenseName="),
+                                          QRegularExpression::MultilineOption));
+}
+
+}  // namespace
+
+QString DecodeText(const QByteArray& Bytes) {
+  if (StartsWith(Bytes, "\xFF\xFE", 2) || StartsWith(Bytes, "\xFE\xFF", 2)) {
+    QStringDecoder Decoder = QStringDecoder(
+        StartsWith(Bytes, "\xFF\xFE", 2) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    return QString(Decoder(Bytes.mid(2)));
+  }
+  // The same choice, and the same conversion, as the windows make for a word list.
+  const std::string_view View(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+  if (!IsValidUtf8(View))
+    return QString::fromStdString(DecodeFromCodePage(View, TCodePage::Windows1251));
+  QString Text = QString::fromUtf8(Bytes);
+  if (Text.startsWith(u'\ufeff')) Text.remove(0, 1);
+  return Text;
+}
+
+void RequireFieldSize(const QString& Field, const QString& Where) {
+  if (Field.size() > MaxFieldCharacters)
+    throw EImportError(QStringLiteral("%1: a field of more than %2 characters; not a word list")
+                           .arg(Where)
+                           .arg(MaxFieldCharacters)
+                           .toStdString());
+}
+
+QList<TSource> ReadVocabulary(const QByteArray& Bytes, const QString& Extension) {
+  if (Bytes.size() > MaxFileBytes) throw EImportError("larger than 256 MiB: not a vocabulary file");
+  if (StartsWith(Bytes, "PK\x03\x04", 4) || StartsWith(Bytes, "PK\x05\x06", 4))
+    return ReadZip(Bytes);
+  if (StartsWith(Bytes, "SQLite format 3\0", 16)) return ReadAnkiCollection(Bytes);
+  if (StartsWith(Bytes, "\x28\xB5\x2F\xFD", 4))
+    throw EImportError("a compressed file on its own: import the .apkg deck it came from");
+  if (LooksLikeXml(Bytes)) return ReadKvtml(Bytes);
+  const QString Text = DecodeText(Bytes);
+  // Text files hold no NUL; binary files nearly always do.
+  if (Text.contains(QChar(u'\0'))) throw EImportError("not a vocabulary file (binary data)");
+  // A lesson that names no languages is a langdrill file by its extension only.
+  if (LooksLikeLangdrill(Text) ||
+      (Extension == QLatin1String("drill") && Text.trimmed().startsWith(u'[')))
+    return ReadLangdrill(Text);
+  return ReadDelimited(Text);
+}

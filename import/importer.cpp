@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "import/importer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "import/convert.h"
+#include "import/readers.h"
+
+TImportReport PlanImport(const QString& Path, bool KeepAll) {
+  QFile File(Path);
+  const QFileInfo Info(Path);
+  if (Info.isDir()) throw EImportError("a folder, not a vocabulary file");
+  if (!File.open(QIODevice::ReadOnly)) throw EImportError(File.errorString().toStdString());
+  if (File.size() > MaxFileBytes) throw EImportError("larger than 256 MiB: not a vocabulary file");
+  const QByteArray Bytes = File.read(MaxFileBytes + 1);
+  if (File.error() != QFileDevice::NoError) throw EImportError(File.errorString().toStdString());
+
+  const QList<TSource> Sources = ReadVocabulary(Bytes, Info.suffix().toLower());
+  TImportReport Report;
+  std::vector<TDeck> Decks;
+  for (const TSource& Source : Sources) {
+    TConverted Converted = Convert(Source, Info.completeBaseName(), KeepAll);
+    Report.LeftOut.insert(Report.LeftOut.end(), Converted.LeftOut.begin(), Converted.LeftOut.end());
+    if (!Converted.Deck.Entries.empty()) Decks.push_back(std::move(Converted.Deck));
+  }
+  if (Decks.empty())
+    throw EImportError(Report.LeftOut.empty() ? "no entries in it"
+                                              : "no entry the drill could take (see above)");
+  Report.Lists = PlanLists(Decks, Info.completeBaseName().toStdString());
+  Report.Split = Report.Lists.size() > Decks.size();
+  return Report;
+}

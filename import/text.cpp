@@ -1,0 +1,163 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "import/text.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr char16_t CombiningAcute = u'\u0301';
+
+// Tags that start a new line: each one separates alternatives ("кот<br>кошка").
+bool BreaksLine(const QString& Tag) {
+  static const QStringList Breaking = {QStringLiteral("br"), QStringLiteral("div"),
+                                       QStringLiteral("p"), QStringLiteral("li"),
+                                       QStringLiteral("tr")};
+  return Breaking.contains(Tag);
+}
+
+// The named entities that card editors write; others stay as written.
+QString NamedEntity(const QString& Name) {
+  static const QHash<QString, QString> Entities = {
+      {QStringLiteral("amp"), QStringLiteral("&")},
+      {QStringLiteral("lt"), QStringLiteral("<")},
+      {QStringLiteral("gt"), QStringLiteral(">")},
+      {QStringLiteral("quot"), QStringLiteral("\"")},
+      {QStringLiteral("apos"), QStringLiteral("'")},
+      {QStringLiteral("nbsp"), QStringLiteral(" ")},
+      {QStringLiteral("ndash"), QString(u'\u2013')},
+      {QStringLiteral("mdash"), QString(u'\u2014')},
+      {QStringLiteral("laquo"), QString(u'\u00ab')},
+      {QStringLiteral("raquo"), QString(u'\u00bb')},
+      {QStringLiteral("hellip"), QString(u'\u2026')},
+      {QStringLiteral("shy"), QString()},
+  };
+  return Entities.value(Name);
+}
+
+// The character reference or entity at Text[Pos] ("&#1082;", "&#x43a;", "&amp;"),
+// decoded, with its length; length 0 when there is none.
+QString Entity(const QString& Text, qsizetype Pos, qsizetype& Length) {
+  Length = 0;
+  // Entities are short: looking no further keeps a field of many "&" linear.
+  constexpr qsizetype LongestEntity = 10;
+  const qsizetype Found = QStringView(Text).mid(Pos, LongestEntity + 1).indexOf(u';');
+  if (Found < 0) return {};
+  const qsizetype End = Pos + Found;
+  const QString Body = Text.mid(Pos + 1, End - Pos - 1);
+  if (Body.startsWith(u'#')) {
+    bool Ok = false;
+    const uint Code = Body.startsWith(QStringLiteral("#x"), Qt::CaseInsensitive)
+                          ? Body.mid(2).toUInt(&Ok, 16)
+                          : Body.mid(1).toUInt(&Ok, 10);
+    if (!Ok || Code == 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return {};
+    Length = End - Pos + 1;
+    const char32_t Character = Code;
+    return QString::fromUcs4(&Character, 1);
+  }
+  if (Body == QLatin1String("shy")) {
+    Length = End - Pos + 1;
+    return {};
+  }
+  const QString Decoded = NamedEntity(Body);
+  if (!Decoded.isEmpty()) Length = End - Pos + 1;
+  return Decoded;
+}
+
+}  // namespace
+
+QString HtmlToText(const QString& Html) {
+  QString Text;
+  Text.reserve(Html.size());
+  qsizetype Pos = 0;
+  while (Pos < Html.size()) {
+    const QChar C = Html[Pos];
+    if (C == u'<') {
+      const qsizetype End = Html.indexOf(u'>', Pos);
+      if (End < 0) {  // no tag after all: the rest is text
+        Text += Html.mid(Pos);
+        break;
+      }
+      QString Tag = Html.mid(Pos + 1, End - Pos - 1).trimmed().toLower();
+      const bool Closing = Tag.startsWith(u'/');
+      if (Closing) Tag.remove(0, 1);
+      Tag = Tag.section(u' ', 0, 0).section(u'/', 0, 0);
+      if (BreaksLine(Tag)) Text += u'\n';
+      // Scripts and styles hold no words.
+      if (!Closing && (Tag == QLatin1String("style") || Tag == QLatin1String("script"))) {
+        const qsizetype Close = Html.indexOf(QStringLiteral("</") + Tag, End, Qt::CaseInsensitive);
+        Pos = Close < 0 ? Html.size() : Close;
+        continue;
+      }
+      Pos = End + 1;
+    } else if (C == u'&') {
+      qsizetype Length = 0;
+      const QString Decoded = Entity(Html, Pos, Length);
+      if (Length == 0) {
+        Text += C;
+        ++Pos;
+      } else {
+        Text += Decoded;
+        Pos += Length;
+      }
+    } else {
+      Text += C;
+      ++Pos;
+    }
+  }
+  return Text;
+}
+
+QString OneLine(const QString& Text) {
+  QString Line = Text.simplified();  // every run of blanks, line breaks included, is one space
+  Line.replace(u'\u00a0', u' ');
+  Line.replace(u'_', u'-');
+  return Line.simplified();
+}
+
+QStringList Alternatives(const QString& Text) {
+  QStringList Found;
+  QString Current;
+  int Depth = 0;  // inside brackets: "идти (пешком, не спеша)" is one answer
+  const auto Close = [&] {
+    const QString Answer = OneLine(Current);
+    if (!Answer.isEmpty()) Found << Answer;
+    Current.clear();
+  };
+  for (const QChar C : Text) {
+    if (C == u'(' || C == u'[') ++Depth;
+    if ((C == u')' || C == u']') && Depth > 0) --Depth;
+    const bool Separates =
+        C == u'\n' || C == u'\r' || (Depth == 0 && (C == u',' || C == u';' || C == u'/'));
+    if (Separates) {
+      Close();
+    } else {
+      Current += C;
+    }
+  }
+  Close();
+  return Found;
+}
+
+QString WithoutStress(const QString& Text) {
+  QString Plain = Text;
+  Plain.remove(CombiningAcute);
+  return Plain;
+}
+
+QString RefusalOf(const QString& Word, const QString& Side) {
+  if (Word.isEmpty()) return QStringLiteral("empty %1 word").arg(Side);
+  for (const QChar C : Word) {
+    if (C.isSpace())
+      return QStringLiteral("blank in the %1 word \"%2\" (Space is a drill key)").arg(Side, Word);
+  }
+  for (const QChar C : Word) {
+    if (C == u'0' || C == u'1' || C == u'2')
+      return QStringLiteral("digit %1 in the %2 word \"%3\" (0, 1 and 2 are drill keys)")
+          .arg(C)
+          .arg(Side, Word);
+  }
+  if (Word != Word.toLower())
+    return QStringLiteral("capitals in the %1 word \"%2\"").arg(Side, Word);
+  return {};
+}

@@ -1,0 +1,28 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The text rules that make a peer's field something the drill can take.
+
+#include <QString>
+#include <QStringList>
+
+// HTML as plain text: tags dropped, character references and the common named
+// entities decoded. <br>, <div>, <p> and <li> start a new line, which separates
+// alternatives; everything else inline.
+QString HtmlToText(const QString& Html);
+
+// One line of plain text: line breaks, tabs and other blanks become single
+// spaces, ends trimmed, and "_" (the list's field separator) becomes "-".
+QString OneLine(const QString& Text);
+
+// The answers that a field offers, in order: split at line breaks and at ",",
+// ";" and "/" outside brackets; each one trimmed, empty ones dropped.
+QStringList Alternatives(const QString& Text);
+
+// Text without combining acute accents (U+0301), the stress marks of Russian
+// dictionaries, which nobody types.
+QString WithoutStress(const QString& Text);
+
+// Why the drill could never accept Word as an answer, or empty when it can.
+// Side is "English" or "Russian".
+QString RefusalOf(const QString& Word, const QString& Side);

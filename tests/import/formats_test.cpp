@@ -1,0 +1,172 @@
+// SPDX-FileCopyrightText: 2026 The wordstrip authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every format from a small sample of our own words (made by make_samples.py for
+// the archives), imported as the program does it: the lists it writes, and what
+// it leaves out. Then files that must be refused with a clear message.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <map>
+
+#include "import/importer.h"
+#include "import/readers.h"
+#include "tests/support/support.h"
+
+namespace {
+
+struct TSample {
+  const char* File;
+  std::map<std::string, std::string> Lists;  // folder -> words.txt
+  std::vector<std::string> LeftOut;          // where each entry was
+};
+
+void PrintTo(const TSample& Sample, std::ostream* Out) { *Out << Sample.File; }
+
+class SampleTest : public testing::TestWithParam<TSample> {};
+
+TEST_P(SampleTest, WritesItsListsAndNamesWhatItLeftOut) {
+  const TSample& Sample = GetParam();
+  TTempDir Dir;
+  const TImportReport Report =
+      PlanImport(QStringLiteral(SAMPLES_DIR "/") + QLatin1String(Sample.File), false);
+  const auto Written = WriteLists(Report.Lists, Dir.Path());
+  ASSERT_EQ(Written.size(), Sample.Lists.size());
+  for (const auto& [Folder, Text] : Sample.Lists)
+    EXPECT_EQ(Dir.Read(Folder + "/words.txt"), Text) << Folder;
+  std::vector<std::string> Where;
+  for (const TLeftOut& L : Report.LeftOut) Where.push_back(L.Where);
+  EXPECT_EQ(Where, Sample.LeftOut);
+}
+
+const TSample Samples[] = {
+    // Locales declared in the other order; a comment of either side is the note;
+    // "кот, кошка" offers two answers; "_" becomes "-" before the blank is seen.
+    {"animals.kvtml",
+     {{"Animals", "dog_собака_лает\r\ncat_кот_also: кошка; a pet\r\nhorse_лошадь\r\n"}},
+     {"entry 3"}},
+    // KVTML 1: languages on the first entry, a remark as "r".
+    {"colours.kvtml",
+     {{"Colours", "red_красный_as in flag\r\nblue_синий\r\ngreen_зелёный\r\n"}},
+     {}},
+    // UTF-8 with a byte order mark, a header row, quotes around separators,
+    // doubled quotes and a line break; a blank row is no entry.
+    {"school.csv",
+     {{"school",
+       "book_книга\r\npen_ручка_also: ink pen; writes \"blue\"\r\n"
+       "desk_парта_also: стол; school\r\nteacher_учитель\r\n"}},
+     {}},
+    // Windows-1251 with semicolons and no header: the letters tell the sides.
+    {"town.csv", {{"town", "city_город\r\nstreet_улица\r\nbridge_мост\r\n"}}, {}},
+    // Anki's plain text: tab separated, HTML, tags column dropped.
+    {"family.txt",
+     {{"family",
+       "mother_мать_also: мама\r\nfather_отец\r\nsister_сестра\r\nbrother-in-law_зять\r\n"}},
+     {}},
+    // KWordQuiz: "Title:" names the deck, the header row the languages.
+    {"food.csv", {{"Food", "bread_хлеб\r\nbutter_масло\r\ncheese_сыр\r\n"}}, {}},
+    // Mnemosyne's text export has each card both ways: imported once.
+    {"body.txt", {{"body", "hand_рука\r\nfoot_нога\r\nhead_голова\r\n"}}, {}},
+    // langdrill: one deck per lesson, languages from [Application].
+    {"numbers.drill",
+     {{"Numbers", "three_три\r\nfour_четыре\r\nten_десять\r\n"},
+      {"Days", "monday_понедельник\r\ntuesday_вторник\r\n"}},
+     {"line 10"}},
+    // Anki 2.1: fields named by language in another order, the deck's last name part.
+    {"kitchen.apkg",
+     {{"Kitchen", "spoon_ложка\r\nfork_вилка\r\nknife_нож_sharp\r\nkettle_чайник\r\n"}},
+     {"note 4"}},
+    // The newest Anki form wins over the placeholder beside it; Front/Back by
+    // letters, sides swapped per note, HTML, entities and stress marks.
+    {"garden.apkg",
+     {{"Garden",
+       "tree_дерево_де́рево\r\ncat_кот_also: кошка\r\nflower_цветок_also: цветочек\r\n"
+       "grass_трава\r\nleaf_листок\r\n"}},
+     {}},
+    // Mnemosyne cards: front/back facts and a vocabulary fact with pronunciation and notes.
+    {"weather.cards",
+     {{"Weather", "rain_дождь\r\nsnow_снег\r\nwind_ветер_[wɪnd]; a cold one\r\n"}},
+     {}},
+};
+INSTANTIATE_TEST_SUITE_P(Formats, SampleTest, testing::ValuesIn(Samples));
+
+TEST(DelimitedTest, AHeaderRowHoldsNothingButHeadings) {
+  // "it" is Italian's code too, but "оно" is no heading: both rows are words.
+  const QList<TSource> Sources = ReadVocabulary("it,оно\ncat,кот\n", QStringLiteral("csv"));
+  ASSERT_EQ(Sources.size(), 1);
+  EXPECT_TRUE(Sources.front().Columns.isEmpty());
+  EXPECT_EQ(Sources.front().Rows.size(), 2);
+}
+
+QByteArray SampleBytes(const char* Name) {
+  QFile File(QStringLiteral(SAMPLES_DIR "/") + QLatin1String(Name));
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// Hostile and foreign files end in an error that says what they are, never a
+// crash, a hang or a flood of memory.
+struct THostile {
+  const char* Name;
+  QByteArray Bytes;
+  const char* Message;  // part of the error
+};
+void PrintTo(const THostile& Hostile, std::ostream* Out) { *Out << Hostile.Name; }
+
+class HostileTest : public testing::TestWithParam<THostile> {};
+
+TEST_P(HostileTest, IsRefusedWithAClearMessage) {
+  try {
+    ReadVocabulary(GetParam().Bytes, QString());
+    FAIL() << "accepted";
+  } catch (const EImportError& Error) {
+    EXPECT_NE(std::string(Error.what()).find(GetParam().Message), std::string::npos)
+        << Error.what();
+  }
+}
+
+QByteArray EntityBomb() {
+  QByteArray Xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml [\n<!ENTITY a \"aaaaaaaaaa\">\n";
+  for (char C = 'b'; C <= 'j'; ++C) {
+    Xml += QByteArray("<!ENTITY ") + C + " \"";
+    for (int I = 0; I < 10; ++I) Xml += QByteArray("&") + static_cast<char>(C - 1) + ";";
+    Xml += "\">\n";
+  }
+  return Xml + "]>\n<kvtml version=\"2.0\"><information><title>&j;</title></information></kvtml>\n";
+}
+
+QByteArray TruncatedMiddle(QByteArray Bytes) {
+  Bytes.remove(Bytes.size() / 3, Bytes.size() / 3);
+  return Bytes;
+}
+
+// A real SQLite database, of recipes.
+QByteArray SqliteOfAnotherKind() {
+  TTempDir Dir;
+  const std::string Path = Dir.File("recipes.db");
+  sqlite3* Db = nullptr;
+  sqlite3_open(Path.c_str(), &Db);
+  sqlite3_exec(Db, "CREATE TABLE recipes (name TEXT); INSERT INTO recipes VALUES ('soup');",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(Db);
+  return QByteArray::fromStdString(Dir.Read("recipes.db"));
+}
+
+const THostile Hostiles[] = {
+    {"damaged zip", TruncatedMiddle(SampleBytes("kitchen.apkg")), "damaged zip archive"},
+    {"zip of something else", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'),
+     "neither an Anki collection nor Mnemosyne cards"},
+    {"SQLite database of something else", SqliteOfAnotherKind(), "not an Anki collection"},
+    {"entity bomb", EntityBomb(), "entity expansion limit"},
+    {"XML of another kind", "<?xml version=\"1.0\"?><html><body/></html>", "not KVTML"},
+    {"broken KVTML", "<kvtml version=\"2.0\"><entries><entry>", "line 1"},
+    {"huge field", "cat," + QByteArray(100000, 'a') + "\n", "more than 65536 characters"},
+    {"binary data",
+     QByteArray("\x7f"
+                "ELF\x02\x01\x01\0\0\0",
+                10),
+     "binary"},
+    {"no columns", "just some words\nand more words\n", "not a vocabulary file"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, HostileTest, testing::ValuesIn(Hostiles));
+
+}  // namespace

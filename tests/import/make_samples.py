@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The wordstrip authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Makes the archive samples: Anki decks (.apkg, old and newest form) and a
+Mnemosyne card set (.cards), with Python's own zipfile and sqlite3 and the zstd
+tool. The same words always make the same bytes.
+
+Usage: make_samples.py FOLDER
+"""
+import json
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+STAMP = (2026, 12, 16, 12, 0, 0)
+
+
+def write_zip(path, members):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in members:
+            info = zipfile.ZipInfo(name, STAMP)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, data)
+
+
+def database_bytes(build):
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "collection")
+        db = sqlite3.connect(path)
+        build(db)
+        db.commit()
+        db.close()
+        with open(path, "rb") as f:
+            return f.read()
+
+
+NOTES_AND_CARDS = """
+CREATE TABLE notes (id integer primary key, guid text, mid integer, mod integer,
+  usn integer, tags text, flds text, sfld integer, csum integer, flags integer, data text);
+CREATE TABLE cards (id integer primary key, nid integer, did integer, ord integer,
+  mod integer, usn integer, type integer, queue integer, due integer, ivl integer,
+  factor integer, reps integer, lapses integer, left integer, odue integer,
+  odid integer, flags integer, data text);
+"""
+
+
+def add_notes(db, mid, did, notes):
+    for n, fields in enumerate(notes, 1):
+        flds = "\x1f".join(fields)
+        db.execute("INSERT INTO notes VALUES (?, ?, ?, 0, 0, '', ?, ?, 0, 0, '')",
+                   (n, f"g{n}", mid, flds, fields[0]))
+        db.execute("INSERT INTO cards VALUES (?, ?, ?, 0, 0, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')",
+                   (n, n, did, n))
+
+
+def legacy_collection(models, decks, mid, did, notes):
+    def build(db):
+        db.executescript("""
+CREATE TABLE col (id integer primary key, crt integer, mod integer, scm integer,
+  ver integer, dty integer, usn integer, ls integer, conf text, models text,
+  decks text, dconf text, tags text);
+""" + NOTES_AND_CARDS)
+        db.execute("INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}', ?, ?, '{}', '{}')",
+                   (json.dumps(models), json.dumps(decks)))
+        add_notes(db, mid, did, notes)
+    return database_bytes(build)
+
+
+def newest_collection(notetype, fields, deck, notes):
+    def build(db):
+        db.executescript("""
+CREATE TABLE notetypes (id integer primary key, name text, mtime_secs integer,
+  usn integer, config blob);
+CREATE TABLE fields (ntid integer, ord integer, name text, config blob,
+  primary key (ntid, ord));
+CREATE TABLE decks (id integer primary key, name text, mtime_secs integer,
+  usn integer, common blob, kind blob);
+""" + NOTES_AND_CARDS)
+        db.execute("INSERT INTO notetypes VALUES (7, ?, 0, 0, x'')", (notetype,))
+        for ord_, name in enumerate(fields):
+            db.execute("INSERT INTO fields VALUES (7, ?, ?, x'')", (ord_, name))
+        db.execute("INSERT INTO decks VALUES (1, 'Default', 0, 0, x'', x'')")
+        db.execute("INSERT INTO decks VALUES (5, ?, 0, 0, x'', x'')", (deck,))
+        add_notes(db, 7, 5, notes)
+    return database_bytes(build)
+
+
+def zstd(data):
+    return subprocess.run(["zstd", "-q", "-19", "-c"], input=data, check=True,
+                          stdout=subprocess.PIPE).stdout
+
+
+def main():
+    out = sys.argv[1]
+    # Anki 2.1, collection.anki21: declared languages by field name, one deck.
+    models = {"1500": {"name": "Basic (en-ru)", "flds": [
+        {"name": "Russian", "ord": 1}, {"name": "English", "ord": 0}, {"name": "Note", "ord": 2}]}}
+    decks = {"1": {"name": "Default"}, "42": {"name": "Home::Kitchen"}}
+    kitchen = [["spoon", "ложка", ""], ["fork", "вилка", ""],
+               ["knife", "нож", "<b>sharp</b>"], ["frying pan", "сковорода", ""],
+               ["Kettle", "чайник", ""]]
+    write_zip(os.path.join(out, "kitchen.apkg"), [
+        ("collection.anki21", legacy_collection(models, decks, 1500, 42, kitchen)),
+        ("media", b"{}")])
+
+    # The newest form: collection.anki21b compressed with zstd, beside an old
+    # collection.anki2 that only asks to update Anki. Fields named Front and
+    # Back: the languages come from the letters.
+    placeholder = legacy_collection({"1": {"name": "Basic", "flds": [
+        {"name": "Front", "ord": 0}, {"name": "Back", "ord": 1}]}},
+        {"1": {"name": "Default"}}, 1, 1, [["Please update to the latest Anki version", "x"]])
+    garden = [["tree", "де́рево"], ["кот<br>кошка", "cat"], ["flower", "цветок, цветочек"],
+              ["grass&nbsp;", "трава"], ["leaf", "лист&#1086;&#1082;"]]
+    write_zip(os.path.join(out, "garden.apkg"), [
+        ("collection.anki2", placeholder),
+        ("collection.anki21b", zstd(newest_collection("Basic", ["Front", "Back"], "Garden", garden))),
+        ("media", b"")])
+
+    # Mnemosyne 2: cards.xml holds the facts as log entries of type 16.
+    cards = ('<openSM2sync number_of_entries="5">'
+             '<log type="10" o_id="t1"><name>weather</name></log>\n'
+             '<log type="16" o_id="f1"><f>rain</f><b>дождь</b></log>\n'
+             '<log type="16" o_id="f2"><f>snow</f><b>снег</b></log>\n'
+             '<log type="16" o_id="f3"><f>wind</f><p_1>[wɪnd]</p_1><m_1>ветер</m_1>'
+             '<n>a cold one</n></log>\n'
+             '<log type="6" o_id="c1" card_t="1" fact="f1" fact_v="1.1" tags="t1"></log>\n'
+             '</openSM2sync>\n')
+    write_zip(os.path.join(out, "weather.cards"), [
+        ("cards.xml", cards.encode()),
+        ("METADATA", "card_set_name:Weather\nauthor_name:wordstrip\n".encode())])
+
+
+if __name__ == "__main__":
+    main()

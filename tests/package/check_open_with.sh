@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The wordstrip authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# "Open with wordstrip" on a KVTML deck, as a file manager does it: a new
+# ordinary user (uid 65534) runs the installed desktop entry's Exec line with
+# the deck's path for %f on a private X server. The deck is imported into its
+# own folder under ~/.local/share/wordstrip, a box says that an entry was left
+# out, and the drill is reached there. Opened again after the learner edited
+# the list, the same folder is drilled and the edit stays.
+# Needs the root unpacked by check_deb.sh. Usage: check_open_with.sh ROOT DECK WORK_DIR
+set -euo pipefail
+root=$1 deck=$2 work=$3
+user=65534
+
+rm -rf "$work"
+mkdir -p "$work"
+private=$(mktemp -d "${TMPDIR:-/tmp}/wordstrip-open.XXXXXX")
+chmod 755 "$private"
+mkdir "$private/home" "$private/runtime" "$private/downloads"
+cp "$deck" "$private/downloads/"
+chown "$user:$user" "$private/home" "$private/runtime"
+chmod 700 "$private/runtime"
+chmod -R a+rX "$private/downloads"
+if ! setpriv --reuid=$user --regid=$user --clear-groups -- test -x "$root/usr/bin/wordstrip"; then
+  mkdir "$private/root"
+  cp -a "$root/usr" "$private/root/"
+  root=$private/root
+fi
+home=$private/home
+file=$private/downloads/$(basename "$deck")
+folder=$home/.local/share/wordstrip/Animals
+
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/wordstrip.desktop")
+read -ra command <<<"$exec_line"
+if [ ${#command[@]} -ne 2 ] || [ "${command[1]}" != %f ] || [[ "${command[0]}" != /* ]]; then
+  echo "FAIL: expected an absolute path and %f in Exec, got '$exec_line'"
+  exit 1
+fi
+command=("$root${command[0]}" "$file")
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+app=
+cleanup() {
+  [ -z "$app" ] || kill "$app" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$private"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+fail() {
+  echo "FAIL: $*"
+  cat "$work/run.log" 2>/dev/null || true
+  exit 1
+}
+
+start() {
+  # shellcheck disable=SC2016 # $HOME and $@ belong to the inner shell
+  setpriv --reuid=$user --regid=$user --clear-groups -- \
+    env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 \
+    XDG_RUNTIME_DIR="$private/runtime" \
+    sh -c 'cd "$HOME" && exec dbus-run-session -- "$@"' sh "${command[@]}" \
+    </dev/null >"$work/run.log" 2>&1 &
+  app=$!
+}
+
+. "$(dirname "$0")/../lib/x11.sh"
+
+# "run" on the setup window, OK on the new-profile box when one comes, then
+# the drill window; Esc leaves it.
+drill() { # WHAT NEW_PROFILE
+  local setup box drill status=0
+  setup=$(window '^ $' 'Geometry: 289x94') || fail "$1: the setup window did not show"
+  press "$setup" Return
+  if [ "$2" = yes ]; then
+    box=$(window '^wordstrip$' '.') || fail "$1: no message about the new profile"
+    press "$box" Return
+  fi
+  drill=$(window '^ $' 'Geometry: 638x') || fail "$1: the drill window did not show"
+  [ -f "$folder/vorn" ] || fail "$1: no profile beside the imported list"
+  press "$drill" Escape
+  wait "$app" || status=$?
+  app=
+  [ $status -eq 0 ] || fail "$1: the program ended with status $status"
+}
+
+# --- first open: imported, the box names the left-out entry and the folder
+start
+box=$(window '^Wordstrip-import$' '.') || fail "first open: no box about the left-out entry"
+press "$box" Return
+drill "first open" yes
+[ "$(cat "$folder/words.txt")" = $'dog_собака_лает\r\ncat_кот_also: кошка; a pet\r\nhorse_лошадь\r' ] ||
+  fail "the imported list: $(cat -A "$folder/words.txt")"
+[ "$(stat -c %u "$folder/words.txt")" = $user ] || fail "the list does not belong to the user"
+grep -q 'left out "guinea-pig | морская свинка"' "$work/run.log" || fail "no left-out entry on stderr"
+
+# --- the learner edits the list; opening the deck again drills the edited one
+sed -i 's/^horse_лошадь/horse_конь/' "$folder/words.txt"
+start
+drill "second open" no
+grep -q '^horse_конь' "$folder/words.txt" || fail "the learner's edit was replaced"
+[ "$(find "$home/.local/share/wordstrip" -name words.txt | wc -l)" -eq 1 ] ||
+  fail "imported twice: $(find "$home/.local/share/wordstrip" -name words.txt)"
+
+echo "open with, as uid $user: imported with a box, drill reached; a second open kept the edit"
