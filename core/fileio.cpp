@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fileio.h"
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <optional>
 #include <random>
 #include <utility>
@@ -69,38 +71,71 @@ bool IsUnsupported(int Code) {
   return Code == EOPNOTSUPP || Code == EISDIR || Code == EINVAL || Code == ENOSYS;
 }
 
-// The file a save replaces: the name itself, or the file its links lead to. A link
-// that leads nowhere is replaced like a missing file.
+// How a filesystem that keeps no owners or permission bits (FAT) answers a change of
+// them, and how the kernel refuses to give a file away to another user.
+bool KeepsNoOwnerOrMode(int Code) {
+  return Code == EPERM || Code == ENOSYS || Code == EOPNOTSUPP || Code == EINVAL;
+}
+
+// Links followed before giving up, as the kernel does.
+constexpr int MaxLinkDepth = 40;
+
+// The file a save replaces: the name itself, or the file its links lead to (Exists
+// false when they lead nowhere: then a save makes it where they lead).
 struct TTarget {
   std::string Name;
   bool Exists = false;
 };
 
+// Where the link Name leads, as a name relative to the same current folder.
+std::string LinkDestination(const std::string& Name) {
+  std::string Destination(PATH_MAX, '\0');
+  const ssize_t Length = FileOps.Readlink(Name.c_str(), Destination.data(), Destination.size());
+  if (Length < 0) throw EFileError(errno);
+  Destination.resize(static_cast<std::size_t>(Length));
+  return Destination.front() == '/' ? Destination : FolderPart(Name) + Destination;
+}
+
 TTarget FindTarget(const std::string& Name) {
-  struct stat Status {};
-  if (FileOps.Lstat(Name.c_str(), &Status) != 0) {
-    if (errno == ENOENT) return {Name, false};
-    throw EFileError(errno);
+  std::string Current = Name;
+  for (int Depth = 0; Depth <= MaxLinkDepth; ++Depth) {
+    struct stat Status {};
+    if (FileOps.Lstat(Current.c_str(), &Status) != 0) {
+      if (errno == ENOENT) return {Current, false};
+      throw EFileError(errno);
+    }
+    if (!S_ISLNK(Status.st_mode)) return {Current, true};
+    Current = LinkDestination(Current);
   }
-  if (!S_ISLNK(Status.st_mode)) return {Name, true};
-  char* Resolved = FileOps.Realpath(Name.c_str(), nullptr);
-  if (Resolved == nullptr) {
-    if (errno == ENOENT) return {Name, false};
-    throw EFileError(errno);
-  }
-  TTarget Target{Resolved, true};
-  std::free(Resolved);
-  return Target;
+  throw EFileError(ELOOP);
+}
+
+// A file's folder, open, and the file's name in it. Every call of a save, a backup or
+// an erasure is made relative to the folder's descriptor: a path near PATH_MAX works
+// like a short one, and no temporary name is ever joined to a long path.
+struct TInFolder {
+  TFile Dir;
+  std::string Name;
+};
+
+std::string FolderOf(const std::string& Name) {
+  const std::string Folder = FolderPart(Name);
+  if (Folder.empty()) return ".";
+  return Folder.size() == 1 ? Folder : Folder.substr(0, Folder.size() - 1);
+}
+
+TInFolder OpenFolderOf(const std::string& Name) {
+  return {TFile(FolderOf(Name), O_RDONLY | O_DIRECTORY), Name.substr(FolderPart(Name).size())};
 }
 
 // A file under a fresh name of the pattern, created exclusively: never one that
 // was there before, never through a planted link.
-TFile CreateNamedTemporary(int DirFd, const std::string& Folder, mode_t Mode, std::string& Temp) {
+TFile CreateNamedTemporary(int DirFd, mode_t Mode, std::string& Temp) {
   for (int Try = 0; Try < MaxTries; ++Try) {
     const std::string Name = RandomTempName();
     try {
       TFile File(DirFd, Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, Mode);
-      Temp = Folder + Name;
+      Temp = Name;
       return File;
     } catch (const EFileError& Error) {
       if (Error.Code() != EEXIST) throw;
@@ -109,45 +144,123 @@ TFile CreateNamedTemporary(int DirFd, const std::string& Folder, mode_t Mode, st
   throw EFileError(EEXIST);
 }
 
-// This save's temporary file: unnamed where the filesystem can make one, so that a
-// crash before it is complete leaves nothing behind; otherwise named (Temp is set).
-TFile OpenTemporary(int DirFd, const std::string& Folder, mode_t Mode, std::string& Temp) {
-  try {
-    return TFile(DirFd, ".", O_TMPFILE | O_WRONLY, Mode);
-  } catch (const EFileError& Error) {
-    if (!IsUnsupported(Error.Code())) throw;
-  }
-  return CreateNamedTemporary(DirFd, Folder, Mode, Temp);
-}
-
-// Gives the finished unnamed file a fresh name of the pattern in its folder.
-std::string LinkIntoFolder(const TFile& File, int DirFd, const std::string& Folder) {
+// Gives the finished unnamed file a fresh name of the pattern in its folder: through
+// /proc/self/fd, or where there is no /proc (ENOENT) by the descriptor itself, which
+// newer kernels allow the file's opener. False when neither can name it.
+bool NameUnnamedFile(const TFile& File, int DirFd, std::string& Temp) {
   const std::string Source = "/proc/self/fd/" + std::to_string(File.Descriptor());
   for (int Try = 0; Try < MaxTries; ++Try) {
     const std::string Name = RandomTempName();
-    if (FileOps.Linkat(AT_FDCWD, Source.c_str(), DirFd, Name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-      return Folder + Name;
+    int Linked = FileOps.Linkat(AT_FDCWD, Source.c_str(), DirFd, Name.c_str(), AT_SYMLINK_FOLLOW);
+    if (Linked != 0 && errno == ENOENT)
+      Linked = FileOps.Linkat(File.Descriptor(), "", DirFd, Name.c_str(), AT_EMPTY_PATH);
+    if (Linked == 0) {
+      Temp = Name;
+      return true;
+    }
+    if (errno == ENOENT || errno == EPERM || errno == EINVAL || errno == EOPNOTSUPP) return false;
     if (errno != EEXIST) throw EFileError(errno);
   }
   throw EFileError(EEXIST);
 }
 
-// For a folder that takes no new files: the bytes go into the file itself, all in
-// one write, so only a crash during that one write can leave a mix.
-void WriteInPlace(const std::string& Name, const void* Data, std::size_t Size, int FolderError) {
-  std::optional<TFile> File;
-  try {
-    File.emplace(Name, O_WRONLY | O_NONBLOCK | O_NOCTTY);
-  } catch (const EFileError&) {
-    throw EFileError(FolderError);  // the folder's refusal is what the user must fix
-  }
-  const struct stat Status = RegularFileStatus(*File);
-  File->WriteAllAt(Data, Size, 0);
+// The bytes into an open file itself, all in one write, cut to their length: only a
+// crash during that one write can leave a mix.
+void WriteInto(TFile& File, const void* Data, std::size_t Size) {
+  const struct stat Status = RegularFileStatus(File);
+  File.WriteAllAt(Data, Size, 0);
   const auto Length = static_cast<off_t>(Size);
-  if (Status.st_size > Length && FileOps.Ftruncate(File->Descriptor(), Length) != 0)
+  if (Status.st_size > Length && FileOps.Ftruncate(File.Descriptor(), Length) != 0)
     throw EFileError(errno);
-  File->Sync();
-  File->Close();
+  File.Sync();
+  File.Close();
+}
+
+// The strategies of a save, tried in this order; each falls to the next on the
+// error by which a filesystem or a folder says that it cannot take part, never by
+// guessing the filesystem.
+enum class TSaveStrategy {
+  // An unnamed file (O_TMPFILE) written and synced, named only once complete, then
+  // renamed over the old file: a crash at any moment leaves the old file and nothing
+  // else. Needs O_TMPFILE and /proc (or the kernel's naming by descriptor).
+  AtomicReplace,
+  // The same with a file created under a fresh name from the start, where the
+  // filesystem has no unnamed files (FAT, exFAT and most FUSE filesystems answer
+  // EOPNOTSUPP) or they cannot be named: a crash may leave that one file behind.
+  NamedTemporary,
+  // The bytes written into the old file itself, where the folder takes no new file
+  // (EACCES, EPERM, EROFS) or will not let this user replace the old one (a sticky
+  // folder and someone else's file) but the file itself may be written.
+  InPlace,
+};
+
+// One attempt by AtomicReplace or NamedTemporary: true when the new file is in
+// place, false (with Refusal set, nothing left behind) when the folder refuses, so
+// that the old file is rewritten in place; throws on anything else.
+bool ReplaceByRenaming(TSaveStrategy& Strategy, const TInFolder& Target,
+                       const std::optional<struct stat>& Old, const void* Data, std::size_t Size,
+                       int& Refusal) {
+  const int DirFd = Target.Dir.Descriptor();
+  const mode_t Mode = Old ? 0600 : 0666;  // private until it takes the old file's bits
+  std::optional<TFile> File;
+  std::string Temp;  // the temporary file's name, once it has one
+  try {
+    if (Strategy == TSaveStrategy::AtomicReplace) {
+      try {
+        File.emplace(DirFd, ".", O_TMPFILE | O_WRONLY, Mode);
+      } catch (const EFileError& Error) {
+        if (!IsUnsupported(Error.Code())) throw;
+        Strategy = TSaveStrategy::NamedTemporary;
+      }
+    }
+    if (Strategy == TSaveStrategy::NamedTemporary)
+      File.emplace(CreateNamedTemporary(DirFd, Mode, Temp));
+  } catch (const EFileError& Error) {
+    if (!Old || !IsFolderRefusal(Error.Code())) throw;
+    Refusal = Error.Code();
+    return false;
+  }
+  try {
+    File->WriteAll(Data, Size);
+    if (Old) {
+      // The owner first: changing it may clear the set-id bits that the mode restores.
+      if (FileOps.Fchown(File->Descriptor(), Old->st_uid, Old->st_gid) != 0 &&
+          !KeepsNoOwnerOrMode(errno))
+        throw EFileError(errno);
+      if (FileOps.Fchmod(File->Descriptor(), Old->st_mode & 07777) != 0 &&
+          !KeepsNoOwnerOrMode(errno))
+        throw EFileError(errno);
+    }
+    File->Sync();
+    if (Temp.empty() && !NameUnnamedFile(*File, DirFd, Temp)) {
+      Strategy = TSaveStrategy::NamedTemporary;  // the unnamed file simply goes
+      return ReplaceByRenaming(Strategy, Target, Old, Data, Size, Refusal);
+    }
+    File->Close();
+    if (FileOps.Renameat(DirFd, Temp.c_str(), DirFd, Target.Name.c_str()) != 0) {
+      const int Code = errno;
+      // EPERM: a sticky folder keeps others from replacing its owner's files.
+      if (!Old || Code != EPERM) throw EFileError(Code);
+      FileOps.Unlinkat(DirFd, Temp.c_str(), 0);
+      Refusal = Code;
+      return false;
+    }
+  } catch (const EFileError&) {
+    // Only the name this save made; best effort, the first error is the one to report.
+    if (!Temp.empty()) FileOps.Unlinkat(DirFd, Temp.c_str(), 0);
+    throw;
+  }
+  return true;
+}
+
+// Opens the existing file Name for writing in place; a failure reports Refusal, the
+// folder's answer, which is what the user must fix.
+TFile OpenForWritingInPlace(int DirFd, const std::string& Name, int Refusal) {
+  try {
+    return TFile(DirFd, Name, O_WRONLY | O_NONBLOCK | O_NOCTTY, 0);
+  } catch (const EFileError&) {
+    throw EFileError(Refusal);
+  }
 }
 
 }  // namespace
@@ -183,6 +296,8 @@ std::string EFileError::TextFor(int Code) {
       return "Disk full";
     case ProfileIsWordList:
       return "Profile is the database file";
+    case ProfileInUse:
+      return "Profile is open in another window";
     default:
       return "I/O error " + std::to_string(Code);
   }
@@ -225,6 +340,27 @@ void TFile::Close() {
   if (FileOps.Close(Closing) != 0 && errno != EINTR) throw EFileError(errno);
 }
 
+bool TFile::TryLock() {
+  for (;;) {
+    if (FileOps.Flock(Fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    // A filesystem that cannot lock: the run goes on unguarded, as it did before locks.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) return true;
+    if (errno != EINTR) throw EFileError(errno);
+  }
+}
+
+bool TFile::IsNamed(const std::string& Name) const {
+  struct stat Open {};
+  struct stat Named {};
+  if (FileOps.Fstat(Fd, &Open) != 0) throw EFileError(errno);
+  if (FileOps.Stat(Name.c_str(), &Named) != 0) {
+    if (errno == ENOENT) return false;
+    throw EFileError(errno);
+  }
+  return Open.st_dev == Named.st_dev && Open.st_ino == Named.st_ino;
+}
+
 bool FileExists(const std::string& Name) {
   struct stat Status {};
   if (FileOps.Lstat(Name.c_str(), &Status) == 0) return true;
@@ -233,25 +369,55 @@ bool FileExists(const std::string& Name) {
 }
 
 void DeleteFile(const std::string& Name) {
-  if (FileOps.Unlink(Name.c_str()) != 0) throw EFileError(errno);
+  if (FileOps.Unlinkat(AT_FDCWD, Name.c_str(), 0) != 0) throw EFileError(errno);
 }
 
-void RenameFile(const std::string& From, const std::string& To) {
-  if (FileOps.Rename(From.c_str(), To.c_str()) != 0) throw EFileError(errno);
-}
-
-bool RenameWithoutReplacing(const std::string& From, const std::string& To) {
-  if (FileOps.Renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0)
+bool MoveAsideWithoutReplacing(const std::string& Name, const std::string& NewName) {
+  TInFolder From = OpenFolderOf(Name);
+  const int DirFd = From.Dir.Descriptor();
+  const std::string To = NewName.substr(FolderPart(NewName).size());
+  if (FileOps.Renameat2(DirFd, From.Name.c_str(), DirFd, To.c_str(), RENAME_NOREPLACE) == 0) {
+    From.Dir.Close();
     return true;
+  }
   if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS) throw EFileError(errno);
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) throw EFileError(errno);
   // A filesystem without the flag: a second name made exclusively, then the first one
   // removed.
-  if (FileOps.Link(From.c_str(), To.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    throw EFileError(errno);
+  if (FileOps.Linkat(DirFd, From.Name.c_str(), DirFd, To.c_str(), 0) == 0) {
+    if (FileOps.Unlinkat(DirFd, From.Name.c_str(), 0) != 0) throw EFileError(errno);
+    From.Dir.Close();
+    return true;
   }
-  DeleteFile(From);
+  if (errno == EEXIST) return false;
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK)
+    throw EFileError(errno);
+  // Nor hard links (FAT, exFAT): a copy under the new name, made exclusively and
+  // complete before it counts; the file itself stays for the caller to replace.
+  TFile Source(DirFd, From.Name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+  const struct stat Status = RegularFileStatus(Source);
+  std::optional<TFile> Copy;
+  try {
+    Copy.emplace(DirFd, To, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, 0600);
+  } catch (const EFileError& Error) {
+    if (Error.Code() == EEXIST) return false;
+    throw;
+  }
+  try {
+    std::array<char, 64 * 1024> Buffer{};
+    for (std::size_t Got; (Got = Source.Read(Buffer.data(), Buffer.size())) != 0;)
+      Copy->WriteAll(Buffer.data(), Got);
+    if (FileOps.Fchmod(Copy->Descriptor(), Status.st_mode & 07777) != 0 &&
+        !KeepsNoOwnerOrMode(errno))
+      throw EFileError(errno);
+    Copy->Sync();
+    Copy->Close();
+  } catch (const EFileError&) {
+    FileOps.Unlinkat(DirFd, To.c_str(), 0);  // never half a backup; the first error counts
+    throw;
+  }
+  Source.Close();
+  From.Dir.Close();
   return true;
 }
 
@@ -270,52 +436,73 @@ bool SameFile(const std::string& A, const std::string& B) {
 
 std::string ResolveLinks(const std::string& Name) { return FindTarget(Name).Name; }
 
+bool LeadsNowhere(const std::string& Name) {
+  const TTarget Target = FindTarget(Name);
+  return !Target.Exists && Target.Name != Name;
+}
+
 void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t Size) {
   const TTarget Target = FindTarget(Name);
+  std::optional<TInFolder> Place;
+  int Refusal = 0;
+  try {
+    Place.emplace(OpenFolderOf(Target.Name));
+  } catch (const EFileError& Error) {
+    // A folder the user may pass through but not read: only in place can work.
+    if (!Target.Exists || !IsFolderRefusal(Error.Code())) throw;
+    TFile File = OpenForWritingInPlace(AT_FDCWD, Target.Name, Error.Code());
+    WriteInto(File, Data, Size);
+    return;
+  }
+  const int DirFd = Place->Dir.Descriptor();
   // The user's right to change the file is checked on the file itself, as the kernel
   // sees it; the rename alone would only ask the folder.
   std::optional<struct stat> Old;
   if (Target.Exists) {
-    TFile Check(Target.Name, O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    TFile Check(DirFd, Place->Name, O_WRONLY | O_NONBLOCK | O_NOCTTY, 0);
     Old = RegularFileStatus(Check);
     Check.Close();
   }
-  const std::string Folder = FolderPart(Target.Name);
-  const std::string FolderName = Folder.empty()       ? "."
-                                 : Folder.size() == 1 ? Folder
-                                                      : Folder.substr(0, Folder.size() - 1);
-  std::optional<TFile> Dir;
-  std::optional<TFile> File;
-  std::string Temp;  // the temporary file's name, once it has one
-  try {
-    Dir.emplace(FolderName, O_RDONLY | O_DIRECTORY);
-    // Private until it takes the old file's bits.
-    File.emplace(OpenTemporary(Dir->Descriptor(), Folder, Old ? 0600 : 0666, Temp));
-  } catch (const EFileError& Error) {
-    if (!Old || !IsFolderRefusal(Error.Code())) throw;
-    if (Dir) Dir->Close();
-    WriteInPlace(Target.Name, Data, Size, Error.Code());
-    return;
+  TSaveStrategy Strategy = TSaveStrategy::AtomicReplace;
+  if (!ReplaceByRenaming(Strategy, *Place, Old, Data, Size, Refusal)) {
+    Strategy = TSaveStrategy::InPlace;
+    TFile File = OpenForWritingInPlace(DirFd, Place->Name, Refusal);
+    WriteInto(File, Data, Size);
   }
+  // Syncing the folder makes a rename survive a power cut. Some filesystems cannot
+  // sync a folder and answer EINVAL.
+  if (Strategy != TSaveStrategy::InPlace) Place->Dir.Sync(/*AllowUnsupported=*/true);
+  Place->Dir.Close();
+}
+
+void EraseFile(const std::string& Name, const void* Fresh, std::size_t Size) {
+  const TTarget Target = FindTarget(Name);
+  if (!Target.Exists) return;  // gone already: what erasing it was for
+  int Refusal = 0;
+  std::optional<TInFolder> Place;
   try {
-    File->WriteAll(Data, Size);
-    if (Old) {
-      // The owner first: changing it may clear the set-id bits that the mode restores.
-      if (FileOps.Fchown(File->Descriptor(), Old->st_uid, Old->st_gid) != 0 && errno != EPERM)
-        throw EFileError(errno);
-      if (FileOps.Fchmod(File->Descriptor(), Old->st_mode & 07777) != 0) throw EFileError(errno);
+    Place.emplace(OpenFolderOf(Target.Name));
+    if (FileOps.Unlinkat(Place->Dir.Descriptor(), Place->Name.c_str(), 0) == 0) {
+      Place->Dir.Sync(/*AllowUnsupported=*/true);
+      Place->Dir.Close();
+      return;
     }
-    File->Sync();
-    if (Temp.empty()) Temp = LinkIntoFolder(*File, Dir->Descriptor(), Folder);
-    File->Close();
-    RenameFile(Temp, Target.Name);
-  } catch (const EFileError&) {
-    // Only the name this save made; best effort, the first error is the one to report.
-    if (!Temp.empty()) FileOps.Unlink(Temp.c_str());
-    throw;
+    if (errno == ENOENT) return;
+    Refusal = errno;
+  } catch (const EFileError& Error) {
+    Refusal = Error.Code();
   }
-  // The new contents are in place; syncing the folder makes the rename survive a
-  // power cut. Some filesystems cannot sync a folder and answer EINVAL.
-  Dir->Sync(/*AllowUnsupported=*/true);
-  Dir->Close();
+  if (!IsFolderRefusal(Refusal)) throw EFileError(Refusal);
+  // The folder keeps the name: the file is reset in place instead, so that the next
+  // run starts afresh all the same.
+  const int DirFd = Place ? Place->Dir.Descriptor() : AT_FDCWD;
+  const std::string& InFolder = Place ? Place->Name : Target.Name;
+  std::optional<TFile> File;
+  try {
+    File.emplace(DirFd, InFolder, O_WRONLY | O_NONBLOCK | O_NOCTTY, 0);
+  } catch (const EFileError& Error) {
+    if (Error.Code() == ENOENT) return;  // erased meanwhile
+    throw EFileError(Refusal);
+  }
+  WriteInto(*File, Fresh, Size);
 }

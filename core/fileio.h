@@ -16,6 +16,7 @@ class EFileError : public std::runtime_error {
   // Codes are errno values, or one of these for conditions without an errno.
   static constexpr int ShortWrite = -2;
   static constexpr int ProfileIsWordList = -3;  // the profile names the word list's own file
+  static constexpr int ProfileInUse = -4;       // another run holds the profile's lock
 
   explicit EFileError(int Code);
   int Code() const { return ErrorCode; }
@@ -45,6 +46,11 @@ class TFile {
   // for a folder: a FIFO or a device may block, never end, or give different bytes
   // to each reader.
   void RequireRegularFile();
+  // An exclusive lock that dies with the descriptor: false when another holds it.
+  // True without a lock where the filesystem has none.
+  bool TryLock();
+  // True when Name (after links) leads to this very file.
+  bool IsNamed(const std::string& Name) const;
   void Close();
 
  private:
@@ -54,25 +60,31 @@ class TFile {
 // The existence test: the name exactly as typed, any kind of directory entry.
 bool FileExists(const std::string& Name);
 void DeleteFile(const std::string& Name);
-void RenameFile(const std::string& From, const std::string& To);
-// Renames From to To unless To exists; false (and nothing changed) when it does.
-// Where the filesystem cannot rename without replacing, a hard link and an unlink
-// do the same.
-bool RenameWithoutReplacing(const std::string& From, const std::string& To);
+// Gives the file Name the name NewName in the same folder unless that is taken;
+// false (and nothing changed) when it is. Where the filesystem cannot rename without
+// replacing, a hard link and an unlink do the same; where it has no hard links
+// either, a complete copy is made under NewName and Name stays for the caller to
+// replace.
+bool MoveAsideWithoutReplacing(const std::string& Name, const std::string& NewName);
 // True when both names lead (after links) to the same file; false when either is missing.
 bool SameFile(const std::string& A, const std::string& B);
-// Where the links of Name lead; Name itself when it is no link or its link leads nowhere.
+// Where the links of Name lead, or Name itself when it is no link.
 std::string ResolveLinks(const std::string& Name);
+// True when Name is a symbolic link whose chain ends at a missing file.
+bool LeadsNowhere(const std::string& Name);
 
 // Replaces the file Name by Size bytes so that a crash or a failure at any point
-// leaves either the old contents or the new ones, never a mix. The bytes go to a
-// file of this save's own, made in the folder of the file being replaced (an
-// unnamed O_TMPFILE given a name of TempPrefix and six random characters only once
-// it is complete, or such a name created exclusively); it takes the old file's
-// permission bits and owner, is synced, and is renamed over the old file. A
-// symbolic link is followed, and the file it names is replaced in its own folder.
-// A file the user may not write is refused with the old one left as it was. Where
-// the folder refuses new files but the old file itself may be written, the bytes
-// are written into it in place with one write.
+// leaves either the old contents or the new ones, never a mix, and a failure leaves
+// no file of its own behind. A symbolic link is followed (also one that leads
+// nowhere yet), and the file it names is replaced in its own folder; every call is
+// made relative to that folder. The new file takes the old one's permission bits
+// and owner where the filesystem keeps them. A file the user may not write is
+// refused with the old one left as it was. The strategies (atomic replace, named
+// temporary, in place) and what chooses between them are named in fileio.cpp.
 inline const std::string TempPrefix = ".wordstrip-";
 void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t Size);
+
+// Deletes the file Name (the file its links lead to; the links stay). Where the
+// folder refuses, the file is rewritten in place with the Size bytes of Fresh
+// instead; a file that is already gone is left so.
+void EraseFile(const std::string& Name, const void* Fresh, std::size_t Size);

@@ -10,6 +10,7 @@
 // here is in the seam and in the generated fault table at once.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -29,22 +30,24 @@
   X(Pwrite, ::pwrite, ssize_t, (int Fd, const void* Buffer, std::size_t Count, off_t Offset),      \
     (Fd, Buffer, Count, Offset))                                                                   \
   X(Fsync, ::fsync, int, (int Fd), (Fd))                                                           \
-  X(Rename, ::rename, int, (const char* From, const char* To), (From, To))                         \
+  X(Renameat, ::renameat, int, (int FromDir, const char* From, int ToDir, const char* To),         \
+    (FromDir, From, ToDir, To))                                                                    \
   X(Renameat2, ::renameat2, int,                                                                   \
     (int FromDir, const char* From, int ToDir, const char* To, unsigned Flags),                    \
     (FromDir, From, ToDir, To, Flags))                                                             \
-  X(Link, ::link, int, (const char* From, const char* To), (From, To))                             \
   X(Linkat, ::linkat, int, (int FromDir, const char* From, int ToDir, const char* To, int Flags),  \
     (FromDir, From, ToDir, To, Flags))                                                             \
   X(Close, ::close, int, (int Fd), (Fd))                                                           \
-  X(Unlink, ::unlink, int, (const char* Path), (Path))                                             \
+  X(Unlinkat, ::unlinkat, int, (int DirFd, const char* Path, int Flags), (DirFd, Path, Flags))     \
   X(Lstat, ::lstat, int, (const char* Path, struct stat* Status), (Path, Status))                  \
   X(Stat, ::stat, int, (const char* Path, struct stat* Status), (Path, Status))                    \
   X(Fstat, ::fstat, int, (int Fd, struct stat* Status), (Fd, Status))                              \
   X(Fchmod, ::fchmod, int, (int Fd, mode_t Mode), (Fd, Mode))                                      \
   X(Fchown, ::fchown, int, (int Fd, uid_t Owner, gid_t Group), (Fd, Owner, Group))                 \
   X(Ftruncate, ::ftruncate, int, (int Fd, off_t Length), (Fd, Length))                             \
-  X(Realpath, ::realpath, char*, (const char* Path, char* Resolved), (Path, Resolved))
+  X(Readlink, ::readlink, ssize_t, (const char* Path, char* Buffer, std::size_t Size),             \
+    (Path, Buffer, Size))                                                                          \
+  X(Flock, ::flock, int, (int Fd, int Operation), (Fd, Operation))
 
 // std::function rather than plain pointers, so that a test's stand-in can carry
 // its own state instead of reaching for globals.

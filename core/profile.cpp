@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 
 #include "core/common.h"
 #include "core/fileio.h"
@@ -13,6 +14,28 @@
 namespace {
 
 constexpr int MaxBackups = 1000;  // vorn.bak, vorn.bak.1 ... vorn.bak.999
+// Opens tried while other runs keep replacing the profile under this one.
+constexpr int MaxOpenTries = 10;
+
+// The profile this run loaded, open and locked until the program ends: a second
+// window on the same profile is refused at its start instead of saving over this
+// run's session (or this run over its) later. The lock dies with the process.
+std::optional<TFile> HeldProfile;
+
+// Opens the profile for reading and writing, locked against other runs.
+TFile OpenAndLock(const std::string& Name) {
+  for (int Try = 0; Try < MaxOpenTries; ++Try) {
+    // O_NONBLOCK and the regular-file test: a FIFO opened for reading and writing
+    // would wait forever for bytes, and a device must never be renamed or replaced.
+    TFile File(Name, O_RDWR | O_NONBLOCK);
+    File.RequireRegularFile();
+    if (!File.TryLock()) throw EFileError(EFileError::ProfileInUse);
+    // A run that saved between the open and the lock has put a new file in its
+    // place: the lock guards a file nobody reads any more, so open the new one.
+    if (File.IsNamed(Name)) return File;
+  }
+  throw EFileError(EFileError::ProfileInUse);
+}
 
 void WriteScores(const std::string& Name) {
   std::array<std::uint8_t, MaxEntries> Bytes{};
@@ -25,7 +48,7 @@ void WriteScores(const std::string& Name) {
 // never replaced.
 void BackUp(const std::string& Name) {
   for (int Number = 0; Number < MaxBackups; ++Number) {
-    if (RenameWithoutReplacing(Name, BackupName(Name, Number))) return;
+    if (MoveAsideWithoutReplacing(Name, BackupName(Name, Number))) return;
   }
   throw EFileError(EEXIST);
 }
@@ -53,8 +76,11 @@ bool LoadProfile(TModeButton ModeButton, const std::string& Name) {
       return false;
   }
   State.ProfileName = Name;
+  HeldProfile.reset();  // a run has one profile: an earlier load's lock goes
 
-  const bool Exists = FileExists(State.ProfileName);
+  // A link that leads nowhere (its file erased at the end of the work) is a missing
+  // profile, made anew where the link leads.
+  const bool Exists = FileExists(State.ProfileName) && !LeadsNowhere(State.ProfileName);
   // Checked before anything is read, made or moved: otherwise the word list itself
   // would be backed up and overwritten with scores.
   if (Exists && SameFile(State.ProfileName, State.WordListName))
@@ -62,13 +88,11 @@ bool LoadProfile(TModeButton ModeButton, const std::string& Name) {
   if (!Exists) {
     ShowMessage("Profile file not found; created new one..");
     CreateProfile(State.ProfileName);
+    HeldProfile.emplace(OpenAndLock(State.ProfileName));
   } else {
     // Opened for writing too, so a profile that could not be saved later is
     // refused now, before any work is done on it.
-    // O_NONBLOCK and the regular-file test: a FIFO opened for reading and writing
-    // would wait forever for bytes, and a device must never be renamed or replaced.
-    TFile File(State.ProfileName, O_RDWR | O_NONBLOCK);
-    File.RequireRegularFile();
+    TFile File = OpenAndLock(State.ProfileName);
     // One byte more than needed tells a longer file from a matching one.
     std::array<std::uint8_t, MaxEntries + 1> Bytes{};
     const std::size_t Wanted = static_cast<std::size_t>(State.EntryCount) + 1;
@@ -78,10 +102,10 @@ bool LoadProfile(TModeButton ModeButton, const std::string& Name) {
       if (Got == 0) break;
       Count += Got;
     }
-    File.Close();
     if (Count == static_cast<std::size_t>(State.EntryCount)) {
       for (int I = 1; I <= State.EntryCount; ++I)
         State.Scores[I] = Bytes[static_cast<std::size_t>(I - 1)];
+      HeldProfile.emplace(std::move(File));
     } else {
       ShowMessage("Corrupted profile; erasing. Making new");
       // Usually the word list just grew or shrank: keep the old scores where a
@@ -90,6 +114,8 @@ bool LoadProfile(TModeButton ModeButton, const std::string& Name) {
       const std::string Real = ResolveLinks(State.ProfileName);
       BackUp(Real);
       CreateProfile(Real);
+      HeldProfile.emplace(OpenAndLock(State.ProfileName));
+      File.Close();  // the old file's lock goes with it
     }
   }
 
@@ -110,3 +136,13 @@ void SaveProfile(bool Write) {
     State.Scores[State.Items[I].EntryNo] = State.Items[I].Score;
   WriteScores(State.ProfileName);
 }
+
+void EraseProfile() {
+  // The lock stays until the program ends, right after: a window started meanwhile
+  // waits for the erasing to be over.
+  std::array<std::uint8_t, MaxEntries> Fresh{};
+  Fresh.fill(InitialScore);
+  EraseFile(State.ProfileName, Fresh.data(), static_cast<std::size_t>(State.EntryCount));
+}
+
+void ReleaseProfile() { HeldProfile.reset(); }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/common.h"
-#include "core/fileio.h"
+#include "core/profile.h"
 
 std::uint8_t RankItems() {
   if (State.EntryCount < 1) return 0;
@@ -24,7 +24,13 @@ std::int32_t PickNextItem() {
   while (P <= State.EntryCount && State.Items[P].Score == 0) ++P;
   if (P > State.EntryCount) {
     ShowMessage("work's over. erasing profile");
-    DeleteFile(State.ProfileName);
+    // Nothing is left to drill, so the program ends whatever happens to the file; a
+    // failure is still reported, and the window ends the program after its box.
+    try {
+      EraseProfile();
+    } catch (const EFileError& Error) {
+      throw EProfileNotErased(Error.Code());
+    }
     EndProgram();
     return 0;
   }

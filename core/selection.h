@@ -6,11 +6,22 @@
 
 #include <cstdint>
 
+#include "core/fileio.h"
+
+// The work is over but the profile could be neither erased nor reset: the window
+// shows the error box and then ends the program all the same, since nothing is left
+// to drill.
+class EProfileNotErased : public EFileError {
+ public:
+  using EFileError::EFileError;
+};
+
 // Sorts State.Items[1..EntryCount] by Score (stable) and returns the draw threshold:
 // the lowest score plus half the spread, rounded down.
 std::uint8_t RankItems();
 
 // The position in State.Items of the next card. When nothing is left to learn it
-// shows "work's over. erasing profile", deletes the profile, ends the program and
-// returns 0; a failed delete throws EFileError instead and the program goes on.
+// shows "work's over. erasing profile", erases the profile (EraseProfile), ends the
+// program and returns 0; where the profile could be neither erased nor reset it
+// throws EProfileNotErased instead.
 std::int32_t PickNextItem();

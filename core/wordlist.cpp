@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/common.h"
+#include "core/encoding.h"
 #include "core/fileio.h"
 
 namespace {
@@ -93,26 +94,33 @@ bool LoadWordList(const std::string& Name) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer before it is refused.
   TFile File(State.WordListName, O_RDONLY | O_NONBLOCK);
   File.RequireRegularFile();
-  TLineSplitter Splitter;
+  TListReader Reader;
   std::array<char, 64 * 1024> Buffer{};
   for (;;) {
     const std::size_t Got = File.Read(Buffer.data(), Buffer.size());
     if (Got == 0) {
-      Splitter.Finish();
+      Reader.Finish();
       break;
     }
-    // Stops at the end-of-file mark, at line 201 and past the text bound: a refusal
-    // reads no further.
-    if (!Splitter.Feed(std::string_view(Buffer.data(), Got))) break;
+    // Stops at the end-of-file mark, at line 201, past the text bound and at broken
+    // UTF-16: a refusal reads no further.
+    if (!Reader.Feed(std::string_view(Buffer.data(), Got))) break;
   }
   File.Close();
-  TWordListLines& Split = Splitter.Result();
+  TWordListLines& Split = Reader.Result();
+  const bool Sized = !Split.TooManyLines && !Split.TooMuchText;
+  const bool Told = Sized && Reader.Tell();
   int Count = 0;
   for (std::string& Line : Split.Lines) State.Entries[++Count] = std::move(Line);
   if (Split.TooManyLines || Split.TooMuchText) {
     State.EntryCount = 0;
     ShowMessage(Split.TooManyLines ? "Database too large: more than 200 entries."
                                    : "Database too large: more than 1 MiB of text.");
+    return false;
+  }
+  if (!Told) {
+    State.EntryCount = 0;
+    ShowMessage(UnknownEncodingMessage);
     return false;
   }
   State.EntryCount = Count;

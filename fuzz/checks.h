@@ -20,10 +20,13 @@ struct TCheckFailure : std::logic_error {
   using std::logic_error::logic_error;
 };
 
-// The word list rules on a whole buffer: a byte order mark at the start is dropped,
-// Ctrl+Z ends the text, CR LF / CR / LF end a line; more than 200 lines or more
-// than MaxWordListText bytes of entries are refused, with the message of the bound
-// reached first.
+// The word list rules on a whole buffer: UTF-16 with its mark is read as UTF-8, a
+// UTF-8 byte order mark at the start is dropped, Ctrl+Z ends the text, CR LF / CR /
+// LF end a line; more than 200 lines or more than MaxWordListText bytes of entries
+// are refused, with the message of the bound reached first. Then a list with a NUL,
+// broken UTF-16, or a line of a UTF-8 list that is neither UTF-8 nor Windows-1251 is
+// refused as of unknown encoding; in a UTF-8 list (marked, or with at least as many
+// non-ASCII lines in UTF-8 as not) the other lines are read as Windows-1251.
 constexpr std::size_t MaxWordListText = 1 << 20;
 struct TModelList {
   bool Refused = false;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/convert.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -86,10 +87,15 @@ TColumns FindColumns(const TSource& Source) {
   TColumns Found;
   QStringList Declared;
   QList<qsizetype> Open;  // columns of no declared language
+  // KWordQuiz gives every column the desktop's locale: a language declared for
+  // two word columns tells the sides apart no better than none at all.
+  QHash<QString, int> Uses;
+  for (const TColumn& Column : Source.Columns)
+    if (Column.Language != NoteColumn) ++Uses[Column.Language];
   for (qsizetype I = 0; I < Source.Columns.size(); ++I) {
     const QString& Language = Source.Columns[I].Language;
     if (Language == NoteColumn) continue;
-    if (Language.isEmpty()) {
+    if (Language.isEmpty() || Uses.value(Language) > 1) {
       Open << I;
       continue;
     }
@@ -149,13 +155,29 @@ struct TWordAndNote {
   QStringList Note;
 };
 
-TWordAndNote WordOf(const QString& Text) {
+// Answers written in the other side's letters are no answers of this side:
+// Mnemosyne's text export puts a word's pronunciation and notes on separate
+// lines before and after it ("[buːt]<br>ботинок<br>one of a pair"). The word is
+// the first answer that is not; such lines go to the note as they are.
+TWordAndNote WordOf(const QString& Text, bool Russian) {
   TWordAndNote Result;
   const QStringList Answers = Alternatives(Text);
   if (Answers.isEmpty()) return Result;
-  Result.Word = WithoutStress(Answers.front()).toLower();
-  if (Answers.front().contains(u'\u0301')) Result.Note << Answers.front();
-  if (Answers.size() > 1) Result.Note << QStringLiteral("also: ") + Answers.mid(1).join(u", "_qs);
+  const auto Foreign = [Russian](const QString& Answer) {
+    const TScripts S = ScriptsOf(Answer);
+    return Russian ? S.MostlyLatin() : S.MostlyCyrillic();
+  };
+  qsizetype Chosen = 0;
+  while (Chosen < Answers.size() && Foreign(Answers[Chosen])) ++Chosen;
+  if (Chosen == Answers.size()) Chosen = 0;
+  QStringList Also, Aside;
+  for (qsizetype I = 0; I < Answers.size(); ++I)
+    if (I != Chosen) (Foreign(Answers[I]) ? Aside : Also) << Answers[I];
+  const QString& Word = Answers[Chosen];
+  Result.Word = WithoutStress(Word).toLower();
+  if (Word.contains(u'\u0301')) Result.Note << Word;
+  if (!Also.isEmpty()) Result.Note << QStringLiteral("also: ") + Also.join(u", "_qs);
+  Result.Note << Aside;
   return Result;
 }
 
@@ -219,8 +241,8 @@ TConverted Convert(const TSource& Source, const QString& FallbackTitle, bool Kee
     }
     const QString EnglishText = Field(Plain, EnglishColumn);
     const QString RussianText = Field(Plain, RussianColumn);
-    const TWordAndNote E = WordOf(EnglishText);
-    const TWordAndNote R = WordOf(RussianText);
+    const TWordAndNote E = WordOf(EnglishText, false);
+    const TWordAndNote R = WordOf(RussianText, true);
     QStringList Note = E.Note + R.Note;
     for (qsizetype I = 0; I < Fields.size(); ++I) {
       if (I == EnglishColumn || I == RussianColumn) continue;

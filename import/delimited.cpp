@@ -114,6 +114,7 @@ QList<TSource> ReadDelimited(const QString& Text) {
   int DeckColumn = -1;
   QStringList Named;  // column names from "#columns:"
   bool Anki = false;
+  bool KWordQuiz = false;  // "Title:" and such lines
   static const QRegularExpression AnkiHeader(QStringLiteral("^#([a-z ]+):(.*)$"));
   static const QRegularExpression InfoLine(
       QStringLiteral("^(Title|Author|License|Licence|Comment|Remark)\\s*:\\s*(.*)$"),
@@ -140,6 +141,7 @@ QList<TSource> ReadDelimited(const QString& Text) {
     if (Line.trimmed().isEmpty() && (!Source.Title.isEmpty() || First > 0)) continue;
     const QRegularExpressionMatch Info = InfoLine.match(Line);
     if (Info.hasMatch()) {
+      KWordQuiz = true;
       if (Info.captured(1).compare(QLatin1String("Title"), Qt::CaseInsensitive) == 0)
         Source.Title = Info.captured(2).trimmed();
       continue;
@@ -173,6 +175,8 @@ QList<TSource> ReadDelimited(const QString& Text) {
   // Mnemosyne's text export: no header, a tab between question and answer, and
   // each card of both directions twice.
   Source.SwappedCopies = !Anki && Source.Columns.isEmpty() && Separator == u'\t';
+  // It writes the cards' HTML as it is, and line breaks as "<br>".
+  if (Source.SwappedCopies && !KWordQuiz) Source.Html = true;
 
   QStringList Decks;
   for (const TRecord& Record : Records) {

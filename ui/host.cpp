@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "core/fileio.h"
+#include "core/selection.h"
 #include "ui/look.h"
 
 namespace {
@@ -121,6 +122,9 @@ void ShowFileError(const EFileError& Error) {
 void RunCommand(const std::function<void()>& Command) {
   try {
     Command();
+  } catch (const EProfileNotErased& Error) {
+    ShowFileError(Error);
+    ::EndProgram();  // after the box: a box asked for after the end would never show
   } catch (const EFileError& Error) {
     ShowFileError(Error);
   }

@@ -63,6 +63,7 @@ class TLoadedDrill {
   }
   ~TLoadedDrill() {
     SetHost(nullptr);
+    ReleaseProfile();
     ResetState();
   }
   TLoadedDrill(const TLoadedDrill&) = delete;

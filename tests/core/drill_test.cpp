@@ -13,6 +13,7 @@
 
 #include "core/common.h"
 #include "core/fileio.h"
+#include "core/selection.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -313,12 +314,13 @@ TEST_F(DrillTest, LastEntryMarkedLearnedEndsTheWork) {
   EXPECT_FALSE(F.Dir.Exists("vorn"));
 }
 
-TEST_F(DrillTest, FailedDeleteAtTheEndKeepsTheProgramRunning) {
+// The window shows the error and then ends the program; the view is left as it was.
+TEST_F(DrillTest, FailedEraseAtTheEndLeavesTheViewToTheWindow) {
   Start("cat_кот\r\n", "\x01");
   std::filesystem::remove(F.ProfilePath());
   std::filesystem::create_directory(F.ProfilePath());
   View.AnswerBox = "кот";
-  EXPECT_THROW((void)CheckAnswer(View), EFileError);
+  EXPECT_THROW((void)CheckAnswer(View), EProfileNotErased);
   EXPECT_EQ(F.Host.EndRequests, 0);
   EXPECT_EQ(View.FeedbackLine, "?");
 }
@@ -353,7 +355,7 @@ TEST_F(DrillTest, StartDrillPassesAFailedDeleteOn) {
   ASSERT_TRUE(F.Load("cat_кот\r\n", std::string(1, '\0')));
   std::filesystem::remove(F.ProfilePath());
   std::filesystem::create_directory(F.ProfilePath());
-  EXPECT_THROW((void)StartDrill(View), EFileError);
+  EXPECT_THROW((void)StartDrill(View), EProfileNotErased);
   EXPECT_EQ(F.Host.EndRequests, 0);
   EXPECT_EQ(View.FeedbackLine, "");
 }

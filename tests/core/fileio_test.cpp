@@ -102,7 +102,8 @@ TEST(FileCalls, ReportTheKernelsErrors) {
   EXPECT_FILE_ERROR(TFile(Dir.File("folder"), O_RDWR), "File access denied");
   EXPECT_FILE_ERROR(DeleteFile(Dir.File("missing")), "File not found");
   EXPECT_FILE_ERROR(DeleteFile(Dir.File("folder")), "File access denied");
-  EXPECT_FILE_ERROR(RenameFile(Dir.File("missing"), Dir.File("other")), "File not found");
+  EXPECT_FILE_ERROR(MoveAsideWithoutReplacing(Dir.File("missing"), Dir.File("other")),
+                    "File not found");
 }
 
 class AtomicWrite : public ::testing::Test {
@@ -130,9 +131,17 @@ class AtomicWrite : public ::testing::Test {
         errno = EOPNOTSUPP;  // as a filesystem without unnamed files answers
         return -1;
       }
-      TakeTheName(Path);
+      if (std::string(Path).rfind(TempPrefix, 0) == 0) TakeTheName(Path);
       return SystemFileOps.Openat(DirFd, Path, Flags, Mode);
     };
+  }
+  // A folder that takes no new file, though its files may be written.
+  static int OpenatRefusingNewFiles(int DirFd, const char* Path, int Flags, mode_t Mode) {
+    if ((Flags & O_CREAT) != 0 || (Flags & O_TMPFILE) == O_TMPFILE) {
+      errno = EACCES;
+      return -1;
+    }
+    return SystemFileOps.Openat(DirFd, Path, Flags, Mode);
   }
   auto LinkatToATakenName() {
     return [this](int FromDir, const char* From, int ToDir, const char* To, int Flags) {
@@ -246,14 +255,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TWriteFaultRow{"LstatIo", TFileOp::Lstat, EIO, 1, "I/O error 5", false},
         // The first open asks whether the user may write the old file at all.
-        TWriteFaultRow{"CheckDenied", TFileOp::Open, EACCES, 1, "File access denied", false},
+        TWriteFaultRow{"CheckDenied", TFileOp::Openat, EACCES, 1, "File access denied", false},
         TWriteFaultRow{"CheckFstatIo", TFileOp::Fstat, EIO, 1, "I/O error 5", false},
         TWriteFaultRow{"CheckCloseIo", TFileOp::Close, EIO, 1, "I/O error 5", false},
-        TWriteFaultRow{"FolderOpenTooManyFiles", TFileOp::Open, EMFILE, 2, "Too many open files",
+        TWriteFaultRow{"FolderOpenTooManyFiles", TFileOp::Open, EMFILE, 1, "Too many open files",
                        false},
-        TWriteFaultRow{"OpenTooManyFiles", TFileOp::Openat, EMFILE, 1, "Too many open files",
+        TWriteFaultRow{"OpenTooManyFiles", TFileOp::Openat, EMFILE, 2, "Too many open files",
                        false},
-        TWriteFaultRow{"OpenNoSpace", TFileOp::Openat, ENOSPC, 1, "Disk full", false},
+        TWriteFaultRow{"OpenNoSpace", TFileOp::Openat, ENOSPC, 2, "Disk full", false},
         TWriteFaultRow{"WriteNoSpace", TFileOp::Write, ENOSPC, 1, "Disk full", false},
         TWriteFaultRow{"WriteQuota", TFileOp::Write, EDQUOT, 1, "Disk full", false},
         TWriteFaultRow{"WriteShort", TFileOp::Write, TFileSeam::WriteOneShort, 1, "Disk full",
@@ -265,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         TWriteFaultRow{"FsyncNoSpace", TFileOp::Fsync, ENOSPC, 1, "Disk full", false},
         TWriteFaultRow{"LinkNoSpace", TFileOp::Linkat, ENOSPC, 1, "Disk full", false},
         TWriteFaultRow{"CloseIo", TFileOp::Close, EIO, 2, "I/O error 5", false},
-        TWriteFaultRow{"RenameDenied", TFileOp::Rename, EACCES, 1, "File access denied", false},
-        TWriteFaultRow{"RenameNoSpace", TFileOp::Rename, ENOSPC, 1, "Disk full", false},
+        TWriteFaultRow{"RenameDenied", TFileOp::Renameat, EACCES, 1, "File access denied", false},
+        TWriteFaultRow{"RenameNoSpace", TFileOp::Renameat, ENOSPC, 1, "Disk full", false},
         // The second fsync is the folder's, after the rename.
         TWriteFaultRow{"FolderFsyncIo", TFileOp::Fsync, EIO, 2, "I/O error 5", true}),
     [](const ::testing::TestParamInfo<TWriteFaultRow>& Info) { return Info.param.Name; });
@@ -278,7 +287,7 @@ TEST_F(AtomicWrite, RewritesInPlaceWhereTheFolderRefusesNewFiles) {
     SCOPED_TRACE(Errno);
     Dir.Write("vorn", "old bytes, longer");
     TFileSeam Seam;
-    Seam.Fail(TFileOp::Openat, 1, Errno);
+    Seam.Fail(TFileOp::Openat, 2, Errno);  // the first asks whether the user may write it
     Save("new");
     EXPECT_TRUE(Seam.Fired());
     EXPECT_EQ(Dir.Read("vorn"), "new");
@@ -311,10 +320,7 @@ TEST_F(AtomicWrite, InPlaceFailuresAreReported) {
     Dir.Write("vorn", "old bytes, longer");
     TFileSeam Seam;
     Seam.Fail(Row.Op, 1, Row.Errno);
-    Seam.Below().Openat = [](int, const char*, int, mode_t) {
-      errno = EACCES;
-      return -1;
-    };
+    Seam.Below().Openat = OpenatRefusingNewFiles;
     EXPECT_FILE_ERROR(Save("new"), Row.Text);
     EXPECT_EQ(Dir.Read("vorn"), Row.After);
     EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
@@ -337,13 +343,29 @@ TEST_F(AtomicWrite, GivesUpWhenEveryNameIsTaken) {
 
 // Where unnamed files are refused, a fresh name is made exclusively instead, with
 // the same end.
+// Without /proc, and on a kernel that does not let the opener name a file by its
+// descriptor, the finished unnamed file gets no name: the save goes on with a named
+// temporary file instead, and leaves nothing else behind.
+TEST_F(AtomicWrite, WorksWhereTheUnnamedFileCannotBeNamed) {
+  Dir.Write("vorn", "old");
+  TFileSeam Seam;
+  Seam.Below().Linkat = [](int, const char*, int, const char*, int) {
+    errno = ENOENT;
+    return -1;
+  };
+  Save("new");
+  EXPECT_EQ(Seam.Calls(TFileOp::Linkat), 2);  // through /proc, then by the descriptor
+  EXPECT_EQ(Dir.Read("vorn"), "new");
+  EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
+}
+
 TEST_F(AtomicWrite, WorksWithoutUnnamedTemporaryFiles) {
   for (const int Errno : {EOPNOTSUPP, EISDIR, EINVAL}) {
     Dir.Write("vorn", "old");
     TFileSeam Seam;
-    Seam.Fail(TFileOp::Openat, 1, Errno);
+    Seam.Fail(TFileOp::Openat, 2, Errno);
     Save("new");
-    EXPECT_EQ(Seam.Calls(TFileOp::Openat), 2);
+    EXPECT_EQ(Seam.Calls(TFileOp::Openat), 3);
     EXPECT_EQ(Dir.Read("vorn"), "new");
     EXPECT_EQ(Dir.Names(), std::vector<std::string>{"vorn"});
   }

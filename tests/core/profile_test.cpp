@@ -165,6 +165,37 @@ TEST_F(ProfileTest, WrongLengthBackupWithoutTheNoReplaceFlag) {
             (std::vector<std::string>{"vorn", "vorn.bak", "vorn.bak.1", "words.txt"}));
 }
 
+// Nor hard links (FAT, exFAT): the backup is a complete copy made exclusively; a copy
+// that fails half-way is removed, and the profile stays as it was.
+TEST_F(ProfileTest, WrongLengthBackupWithoutHardLinks) {
+  const auto WithoutFlagOrLinks = [](TFileSeam& Seam) {
+    Seam.Below().Renameat2 = [](int, const char*, int, const char*, unsigned) {
+      errno = EINVAL;
+      return -1;
+    };
+    Seam.Below().Linkat = [](int, const char*, int, const char*, int) {
+      errno = EPERM;
+      return -1;
+    };
+  };
+  F.Dir.Write("vorn.bak", "older backup");
+  {
+    TFileSeam Seam;
+    WithoutFlagOrLinks(Seam);
+    ASSERT_TRUE(F.Load(ThreeEntries, "\x03\x04"));
+  }
+  EXPECT_EQ(F.Dir.Read("vorn.bak"), "older backup");
+  EXPECT_EQ(F.Dir.Read("vorn.bak.1"), "\x03\x04");
+  EXPECT_EQ(F.ProfileBytes(), Sevens3);
+  TFileSeam Seam;
+  WithoutFlagOrLinks(Seam);
+  Seam.Fail(TFileOp::Write, 1, ENOSPC);
+  EXPECT_FILE_ERROR(F.Load(ThreeEntries, "\x05"), "Disk full");
+  EXPECT_EQ(F.ProfileBytes(), "\x05");
+  EXPECT_EQ(F.Dir.Names(),
+            (std::vector<std::string>{"vorn", "vorn.bak", "vorn.bak.1", "words.txt"}));
+}
+
 // Every backup name taken (here: the kernel says so for each): a file error, and the
 // profile stays where it was.
 TEST_F(ProfileTest, WrongLengthWithEveryBackupNameTakenIsAFileError) {

@@ -186,63 +186,121 @@ INSTANTIATE_TEST_SUITE_P(NothingLeft, WorkOver,
                            return Info.param.Name;
                          });
 
-// Everything is learned but the profile cannot be deleted: the error goes up to
-// the window command, the program is not told to end, and nothing more is lost.
-// Each row spoils the delete its own way and says what must be left.
-struct TFailedDeleteRow {
+// Everything is learned but the profile cannot simply be deleted. Each row spoils
+// the delete its own way; the program ends in every case (after the error box where
+// there is one, which is the window's part) and the profile is left so that the
+// next run starts afresh, or as it was where nothing could be done.
+struct TErasureRow {
   const char* Name;
   std::vector<int> Scores;
   void (*Spoil)(TTrainingFixture& F, TFileSeam& Seam);
-  const char* Text;
-  void (*ExpectKept)(const TTrainingFixture& F);
+  const char* Text;               // the error box, or "" for none
+  std::vector<std::string> Left;  // the folder's names afterwards
+  std::string Profile;            // the profile's bytes afterwards, when it is left
 };
 
-void PrintTo(const TFailedDeleteRow& Row, std::ostream* Out) { *Out << Row.Name; }
+void PrintTo(const TErasureRow& Row, std::ostream* Out) { *Out << Row.Name; }
 
-// A folder in the profile's place: the kernel refuses to unlink it.
-void PutAFolderInThePlace(TTrainingFixture& F, TFileSeam&) {
-  std::filesystem::create_directory(F.Dir.Path() / "folder");
-  State.ProfileName = F.Dir.File("folder");
-}
-void ExpectTheFolder(const TTrainingFixture& F) {
-  EXPECT_TRUE(std::filesystem::is_directory(F.Dir.Path() / "folder"));
-}
-
-void InjectAnUnlinkFault(TTrainingFixture&, TFileSeam& Seam) { Seam.Fail(TFileOp::Unlink, 1, EIO); }
-void ExpectTheProfile(const TTrainingFixture& F) {
-  EXPECT_EQ(F.ProfileBytes(), std::string(1, '\0'));
-}
-
-void DeleteItFirst(TTrainingFixture& F, TFileSeam&) { std::filesystem::remove(F.ProfilePath()); }
-void ExpectTheWordList(const TTrainingFixture& F) {
-  EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
-}
-
-const TFailedDeleteRow FailedDeleteRows[] = {
-    {"ProfileIsAFolder", {0, 0}, PutAFolderInThePlace, "File access denied", ExpectTheFolder},
-    {"InjectedFault", {0}, InjectAnUnlinkFault, "I/O error 5", ExpectTheProfile},
-    {"AlreadyDeleted", {0}, DeleteItFirst, "File not found", ExpectTheWordList},
+const TErasureRow ErasureRows[] = {
+    {"AlreadyDeleted",
+     {0},
+     [](TTrainingFixture& F, TFileSeam&) { std::filesystem::remove(F.ProfilePath()); },
+     "",
+     {"words.txt"},
+     ""},
+    // A folder that keeps its names: reset in place, every score back to 7.
+    {"FolderRefuses",
+     {0, 0},
+     [](TTrainingFixture&, TFileSeam& Seam) { Seam.Fail(TFileOp::Unlinkat, 1, EACCES); },
+     "",
+     {"vorn", "words.txt"},
+     "\x07\x07"},
+    {"FolderAndFileRefuse",
+     {0, 0},
+     [](TTrainingFixture&, TFileSeam& Seam) {
+       Seam.Fail(TFileOp::Unlinkat, 1, EPERM);
+       Seam.Below().Openat = [](int, const char*, int, mode_t) {
+         errno = EACCES;
+         return -1;
+       };
+     },
+     "File access denied",
+     {"vorn", "words.txt"},
+     std::string(2, '\0')},
+    {"ResetFails",
+     {0},
+     [](TTrainingFixture&, TFileSeam& Seam) {
+       Seam.Fail(TFileOp::Unlinkat, 1, EROFS);
+       Seam.Below().Pwrite = [](int, const void*, std::size_t, off_t) -> ssize_t {
+         errno = ENOSPC;
+         return -1;
+       };
+     },
+     "Disk full",
+     {"vorn", "words.txt"},
+     std::string(1, '\0')},
+    {"ProfileIsAFolder",
+     {0, 0},
+     [](TTrainingFixture& F, TFileSeam&) {
+       std::filesystem::remove(F.ProfilePath());
+       std::filesystem::create_directory(F.ProfilePath());
+     },
+     "File access denied",
+     {"vorn", "words.txt"},
+     ""},
+    {"InjectedFault",
+     {0},
+     [](TTrainingFixture&, TFileSeam& Seam) { Seam.Fail(TFileOp::Unlinkat, 1, EIO); },
+     "I/O error 5",
+     {"vorn", "words.txt"},
+     std::string(1, '\0')},
 };
 
-class FailedDelete : public SelectionTest,
-                     public ::testing::WithParamInterface<TFailedDeleteRow> {};
+class Erasure : public SelectionTest, public ::testing::WithParamInterface<TErasureRow> {};
 
-TEST_P(FailedDelete, ThrowsAndTheProgramGoesOn) {
-  const TFailedDeleteRow& Row = GetParam();
+TEST_P(Erasure, EndsTheProgramAndLeavesAFreshStart) {
+  const TErasureRow& Row = GetParam();
   LoadScores(Row.Scores);
+  std::string Error;
   {
     TFileSeam Seam;
     Row.Spoil(F, Seam);
-    EXPECT_FILE_ERROR(PickNextItem(), Row.Text);
+    try {
+      EXPECT_EQ(PickNextItem(), 0);
+      EXPECT_EQ(F.Host.EndRequests, 1);
+    } catch (const EProfileNotErased& Failure) {
+      Error = Failure.what();
+      EXPECT_EQ(F.Host.EndRequests, 0);  // the window ends it, after its box
+    }
   }
-  EXPECT_EQ(F.Host.EndRequests, 0);
-  Row.ExpectKept(F);
+  EXPECT_EQ(Error, Row.Text);
+  EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"work's over. erasing profile"});
+  EXPECT_EQ(F.Dir.Names(), Row.Left);
+  if (!Row.Profile.empty()) {
+    EXPECT_EQ(F.ProfileBytes(), Row.Profile);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkOver, FailedDelete, ::testing::ValuesIn(FailedDeleteRows),
-                         [](const ::testing::TestParamInfo<TFailedDeleteRow>& Info) {
+INSTANTIATE_TEST_SUITE_P(WorkOver, Erasure, ::testing::ValuesIn(ErasureRows),
+                         [](const ::testing::TestParamInfo<TErasureRow>& Info) {
                            return std::string(Info.param.Name);
                          });
+
+// A profile that is a symbolic link: the file it leads to is erased, the link stays,
+// and the next run makes the file anew where the link leads.
+TEST_F(SelectionTest, ErasesThroughALink) {
+  std::filesystem::create_directory(F.Dir.Path() / "synced");
+  F.Dir.Write("synced/vorn", std::string(2, '\0'));
+  std::filesystem::create_symlink("synced/vorn", F.ProfilePath());
+  ASSERT_TRUE(F.Load(ListAndProfile({0, 0}).first, std::nullopt));
+  EXPECT_EQ(PickNextItem(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(F.ProfilePath()));
+  EXPECT_FALSE(F.Dir.Exists("synced/vorn"));
+  ReleaseProfile();
+  ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, F.ProfilePath()));
+  EXPECT_EQ(F.Dir.Read("synced/vorn"), "\x07\x07");
+  EXPECT_TRUE(std::filesystem::is_symlink(F.ProfilePath()));
+}
 
 TEST(RandomDraw, StaysBelowTheBoundAndCoversIt) {
   SeedRandom(5);

@@ -87,6 +87,36 @@ const TSample Samples[] = {
     {"weather.cards",
      {{"Weather", "rain_дождь\r\nsnow_снег\r\nwind_ветер_[wɪnd]; a cold one\r\n"}},
      {}},
+    // Made by Mnemosyne itself (see README): HTML in a field, a vocabulary fact
+    // and a stress mark.
+    {"peer-mnemosyne.cards",
+     {{"Clothes",
+       "shirt_рубашка\r\ncoat_пальто\r\nhat_шапка_also: шляпа\r\n"
+       "boot_ботинок_[buːt]; one of a pair\r\nsock_носок_носо́к\r\n"}},
+     {}},
+    // Mnemosyne's text export of the same cards: HTML, "<br>" between a
+    // vocabulary card's lines, and the card made both ways imported once.
+    {"peer-mnemosyne.txt",
+     {{"peer-mnemosyne",
+       "shirt_рубашка\r\ncoat_пальто\r\nhat_шапка_also: шляпа\r\n"
+       "boot_ботинок_[buːt]; one of a pair\r\nsock_носок_носо́к\r\n"}},
+     {}},
+    // Saved by KWordQuiz, which gives both columns the desktop's locale ("en"):
+    // the letters tell the sides. Its rows left empty are no entries.
+    {"peer-kwordquiz.kvtml",
+     {{"peer-kwordquiz", "shirt_рубашка\r\nscarf_шарф\r\nglove_перчатка\r\nskirt_юбка\r\n"}},
+     {}},
+    // KWordQuiz's CSV export of the same: its title is the file's name.
+    {"peer-kwordquiz.csv",
+     {{"peer-kwordquiz.kvtml", "shirt_рубашка\r\nscarf_шарф\r\nglove_перчатка\r\nskirt_юбка\r\n"}},
+     {}},
+    // Saved by Parley: locales en_GB and ru_RU, a lesson, and the empty entries
+    // it starts a collection with.
+    {"peer-parley.kvtml",
+     {{"Transport",
+       "plane_самолёт\r\ntrain_поезд\r\ncar_машина_also: автомобиль\r\nbus_автобус\r\n"
+       "tram_трамвай\r\n"}},
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Formats, SampleTest, testing::ValuesIn(Samples));
 

@@ -119,14 +119,20 @@ def main():
         ("collection.anki21b", zstd(newest_collection("Basic", ["Front", "Back"], "Garden", garden))),
         ("media", b"")])
 
-    # Mnemosyne 2: cards.xml holds the facts as log entries of type 16.
-    cards = ('<openSM2sync number_of_entries="5">'
+    # Mnemosyne 2: cards.xml holds the facts as log entries of type 16, and
+    # their cards (type 6) with the learning data Mnemosyne needs to take them.
+    new_card = ('gr="-1" e="2.5" ac_rp="0" rt_rp="0" lps="0" ac_rp_l="0" rt_rp_l="0" '
+                'l_rp="-1" n_rp="-1"')
+    cards = ('<openSM2sync number_of_entries="8">'
              '<log type="10" o_id="t1"><name>weather</name></log>\n'
              '<log type="16" o_id="f1"><f>rain</f><b>дождь</b></log>\n'
              '<log type="16" o_id="f2"><f>snow</f><b>снег</b></log>\n'
              '<log type="16" o_id="f3"><f>wind</f><p_1>[wɪnd]</p_1><m_1>ветер</m_1>'
-             '<n>a cold one</n></log>\n'
-             '<log type="6" o_id="c1" card_t="1" fact="f1" fact_v="1.1" tags="t1"></log>\n'
+             '<n>a cold one</n></log>\n' +
+             "".join(f'<log type="6" o_id="c{n}" card_t="{t}" fact="{f}" fact_v="{v}" '
+                     f'tags="t1" {new_card}></log>\n'
+                     for n, (t, f, v) in enumerate([("1", "f1", "1.1"), ("1", "f2", "1.1"),
+                                                    ("3", "f3", "3.1"), ("3", "f3", "3.2")], 1)) +
              '</openSM2sync>\n')
     write_zip(os.path.join(out, "weather.cards"), [
         ("cards.xml", cards.encode()),

@@ -58,6 +58,8 @@ const TTextCase TextCases[] = {
     {"underscore becomes hyphen", QStringLiteral("что_то"), "x_что-то"},
     {"no-break space trimmed", QStringLiteral("&nbsp;кот\u00a0"), "x_кот"},
     {"style holds no words", QStringLiteral("<style>.a{}</style>кот"), "x_кот"},
+    {"lines in Latin letters go to the note", QStringLiteral("[kæt]<br>кот, кошка<br>a pet"),
+     "x_кот_also: кошка; [kæt]; a pet"},
 };
 INSTANTIATE_TEST_SUITE_P(Fields, TextRuleTest, testing::ValuesIn(TextCases));
 

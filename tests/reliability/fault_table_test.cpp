@@ -33,30 +33,35 @@ const std::string OldScores = "\x03\x00\x07"s;
 const std::string Sevens = "\x07\x07\x07"s;
 const std::string SavedScores = "\x02\x00\x06"s;
 
-// The steps of writing a profile where there is none: an unnamed temporary file in
-// the folder, written, synced, given a fresh name, renamed over the profile, then the
-// folder synced so that the rename itself is durable.
-const std::vector<std::string> NewFileSteps = {
-    "Lstat vorn",           "Open .",       "Openat <temp>",      "Write <temp>", "Fsync <temp>",
-    "Linkat <temp> <temp>", "Close <temp>", "Rename <temp> vorn", "Fsync .",      "Close .",
-};
-// Replacing a profile: first whether the user may write it, and the new file takes
-// its owner and permission bits.
-const std::vector<std::string> ReplaceSteps = {
-    "Lstat vorn",           "Open vorn",    "Fstat vorn",         "Close vorn",    "Open .",
-    "Openat <temp>",        "Write <temp>", "Fchown <temp>",      "Fchmod <temp>", "Fsync <temp>",
-    "Linkat <temp> <temp>", "Close <temp>", "Rename <temp> vorn", "Fsync .",       "Close .",
-};
-// Reading a profile that is there: first whether it is the word list itself.
-const std::vector<std::string> ReadSteps = {
-    "Lstat vorn", "Stat vorn", "Stat words.txt", "Open vorn",
-    "Fstat vorn", "Read vorn", "Read vorn",      "Close vorn",
-};
-
 std::vector<std::string> Join(std::vector<std::string> Head, const std::vector<std::string>& Tail) {
   Head.insert(Head.end(), Tail.begin(), Tail.end());
   return Head;
 }
+
+// The steps of writing a profile where there is none, all in the profile's folder:
+// an unnamed temporary file written, synced, given a fresh name, renamed over the
+// profile, then the folder synced so that the rename itself is durable.
+const std::vector<std::string> NewFileSteps = {
+    "Lstat vorn",           "Open .",       "Openat <temp>",        "Write <temp>", "Fsync <temp>",
+    "Linkat <temp> <temp>", "Close <temp>", "Renameat <temp> vorn", "Fsync .",      "Close .",
+};
+// Replacing a profile: first whether the user may write it, and the new file takes
+// its owner and permission bits.
+const std::vector<std::string> ReplaceSteps = {
+    "Lstat vorn",           "Open .",       "Openat vorn",          "Fstat vorn",    "Close vorn",
+    "Openat <temp>",        "Write <temp>", "Fchown <temp>",        "Fchmod <temp>", "Fsync <temp>",
+    "Linkat <temp> <temp>", "Close <temp>", "Renameat <temp> vorn", "Fsync .",       "Close .",
+};
+// Opening the profile for the run: locked against other runs, and checked to be
+// the file the name still leads to once the lock is held. It stays open.
+const std::vector<std::string> LockSteps = {
+    "Open vorn", "Fstat vorn", "Flock vorn", "Fstat vorn", "Stat vorn",
+};
+// Reading a profile that is there: first whether it is a link that leads nowhere
+// and whether it is the word list itself.
+const std::vector<std::string> ReadSteps =
+    Join(Join({"Lstat vorn", "Lstat vorn", "Stat vorn", "Stat words.txt"}, LockSteps),
+         {"Read vorn", "Read vorn"});
 
 std::string WordsPath(const TTempDir& Dir) { return Dir.File("words.txt"); }
 std::string ProfilePath(const TTempDir& Dir) { return Dir.File("vorn"); }
@@ -100,15 +105,17 @@ const std::vector<TScenario>& Scenarios() {
        {{"words.txt", Words}},
        LoadWords,
        [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton2, ProfilePath(Dir)); },
-       Join({"Lstat vorn", "Message Profile file not found; created new one.."}, NewFileSteps),
+       Join(Join({"Lstat vorn", "Message Profile file not found; created new one.."}, NewFileSteps),
+            LockSteps),
        Sevens},
       {"LoadProfileWrongLength",
        {{"words.txt", Words}, {"vorn", "\x03\x00"s}},
        LoadWords,
        [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton3, ProfilePath(Dir)); },
-       Join(Join(ReadSteps, {"Message Corrupted profile; erasing. Making new", "Lstat vorn",
-                             "Renameat2 vorn vorn.bak"}),
-            NewFileSteps),
+       Join(Join(Join(ReadSteps, {"Message Corrupted profile; erasing. Making new", "Lstat vorn",
+                                  "Open .", "Renameat2 vorn vorn.bak", "Close ."}),
+                 Join(NewFileSteps, LockSteps)),
+            {"Close vorn"}),
        Sevens},
       {"CreateProfile",
        {{"words.txt", Words}, {"vorn", OldScores}},
@@ -134,7 +141,8 @@ const std::vector<TScenario>& Scenarios() {
        {{"words.txt", Words}, {"vorn", "\x00\x00\x00"s}},
        LoadWordsAndProfile,
        [](const TTempDir&) { PickNextItem(); },
-       {"Message work's over. erasing profile", "Unlink vorn", "EndProgram"},
+       {"Message work's over. erasing profile", "Lstat vorn", "Open .", "Unlinkat vorn", "Fsync .",
+        "Close .", "EndProgram"},
        ""},
   };
   return All;
@@ -158,22 +166,22 @@ std::vector<int> ErrnosFor(TFileOp Op) {
     case TFileOp::Fsync:
     case TFileOp::Close:
       return {ENOSPC, EIO};
-    case TFileOp::Rename:
-      return {ENOENT, EACCES, EISDIR, ENOSPC, EIO};
+    case TFileOp::Renameat:  // EPERM: a sticky folder and someone else's profile
+      return {ENOENT, EACCES, EISDIR, ENOSPC, EIO, EPERM};
     case TFileOp::Renameat2:  // EINVAL: a filesystem without the no-replace flag
       return {ENOENT, EACCES, ENOSPC, EIO, EINVAL};
-    case TFileOp::Link:
-      return {EACCES, ENOSPC, EIO};
-    case TFileOp::Linkat:  // EEXIST: the name was taken meanwhile
-      return {ENOSPC, EIO, EEXIST};
-    case TFileOp::Unlink:
-      return {ENOENT, EACCES, EISDIR, EIO};
+    case TFileOp::Linkat:  // EEXIST: the name was taken meanwhile; ENOENT: no /proc
+      return {ENOSPC, EIO, EEXIST, ENOENT, EPERM};
+    case TFileOp::Unlinkat:  // EACCES: a folder that keeps its names
+      return {EACCES, EISDIR, EIO};
     case TFileOp::Fchown:  // EPERM: the process may not give the file away
-    case TFileOp::Fchmod:
-      return {EPERM, EIO};
+    case TFileOp::Fchmod:  // ENOSYS: a filesystem that keeps no owners or modes
+      return {EPERM, EIO, ENOSYS};
+    case TFileOp::Flock:  // ENOLCK: a filesystem without locks
+      return {ENOLCK, EINTR};
     case TFileOp::Fstat:
     case TFileOp::Ftruncate:
-    case TFileOp::Realpath:
+    case TFileOp::Readlink:
       return {EIO};
   }
   return {};
@@ -203,6 +211,10 @@ std::string ErrnoName(int Errno) {
       return "EEXIST";
     case EOPNOTSUPP:
       return "EOPNOTSUPP";
+    case ENOSYS:
+      return "ENOSYS";
+    case ENOLCK:
+      return "ENOLCK";
     case TFileSeam::ReadOneByte:
     case TFileSeam::WriteHalf:
       return "Short";
@@ -218,24 +230,38 @@ struct TRow {
   std::size_t Line;  // where in the clean trace the failing call stands
 };
 
+// The end of the work in a folder that keeps its names: the profile is reset to a
+// fresh start in place instead of deleted.
+bool IsResetInstead(const TScenario& Scenario, const TRow& Row) {
+  const std::string& Line = Scenario.Trace[Row.Line];
+  return std::string(Scenario.Name) == "EndOfWork" && Row.Errno == EACCES &&
+         (Line == "Unlinkat vorn" || Line == "Open .");
+}
+
 // Faults the command rides over, ending as if nothing had happened: an interrupted
 // call is retried, a read that delivers less is read on, a name taken meanwhile is
-// replaced by another, a filesystem without unnamed files or without the no-replace
-// rename gets the other way, an owner that cannot be kept is left, and a folder that
-// refuses to be opened or to take the temporary file gets the profile rewritten in
-// place where there is one.
+// replaced by another, a filesystem without unnamed files, without a way to name
+// them (no /proc), without the no-replace rename or without locks gets the other
+// way, an owner or mode that cannot be kept is left, and a folder that refuses to be
+// opened, to take the temporary file or to let it replace the profile gets the
+// profile rewritten in place where there is one.
 bool IsHarmless(const TScenario& Scenario, const TRow& Row) {
   const TFileOp Op = Row.Op;
   const int Errno = Row.Errno;
-  const bool OpensTheFolder = Scenario.Trace[Row.Line] == "Open ." || Op == TFileOp::Openat;
+  const std::string& Line = Scenario.Trace[Row.Line];
+  const bool OpensTheFolder = Line == "Open ." || Line == "Openat <temp>";
   return (Errno == EINTR && (Op == TFileOp::Open || Op == TFileOp::Openat || Op == TFileOp::Read ||
-                             Op == TFileOp::Write)) ||
+                             Op == TFileOp::Write || Op == TFileOp::Flock)) ||
          (Errno == TFileSeam::ReadOneByte && Op == TFileOp::Read) ||
-         (Errno == EEXIST && Op == TFileOp::Linkat) ||
-         (Errno == EOPNOTSUPP && Op == TFileOp::Openat) ||
+         (Op == TFileOp::Linkat && (Errno == EEXIST || Errno == ENOENT || Errno == EPERM)) ||
+         (Errno == EOPNOTSUPP && Line == "Openat <temp>") ||
          (Errno == EINVAL && Op == TFileOp::Renameat2) ||
-         (Errno == EPERM && Op == TFileOp::Fchown) ||
-         (Errno == EACCES && OpensTheFolder && Scenario.Replaces);
+         ((Errno == EPERM || Errno == ENOSYS) &&
+          (Op == TFileOp::Fchown || Op == TFileOp::Fchmod)) ||
+         (Errno == ENOLCK && Op == TFileOp::Flock) ||
+         (Errno == EACCES && OpensTheFolder && Scenario.Replaces) ||
+         (Errno == EPERM && Op == TFileOp::Renameat && Scenario.Replaces) ||
+         IsResetInstead(Scenario, Row);
 }
 
 TFileOp OpOf(const std::string& Line) {
@@ -263,10 +289,10 @@ TFolder FolderAfter(const TScenario& Scenario, std::size_t Done) {
   TFolder Files = Scenario.Before;
   for (std::size_t I = 0; I < Done; ++I) {
     const std::vector<std::string> Part = SplitWords(Scenario.Trace[I]);
-    if (Part[0] == "Rename" || Part[0] == "Renameat2") {
+    if (Part[0] == "Renameat" || Part[0] == "Renameat2") {
       Files[Part[2]] = Part[1] == "<temp>" ? Scenario.NewProfile : Files[Part[1]];
       Files.erase(Part[1]);
-    } else if (Part[0] == "Unlink") {
+    } else if (Part[0] == "Unlinkat") {
       Files.erase(Part[1]);
     }
   }
@@ -336,6 +362,7 @@ TOutcome RunScenario(const TScenario& Scenario, const TRow* Fault) {
     }
     SetHost(nullptr);
     Outcome.Trace = Seam.Trace();
+    ReleaseProfile();  // the lock a loaded profile keeps is no leak
     Outcome.OpenDescriptors = Seam.OpenDescriptors();
     Outcome.Fired = Seam.Fired();
   }
@@ -373,7 +400,9 @@ TEST_P(FaultTable, StopsWhereItFailedAndKeepsTheProfile) {
 
   if (IsHarmless(Scenario, Row)) {
     EXPECT_EQ(Outcome.Error, "");
-    EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Scenario.Trace.size()));
+    TFolder Expected = FolderAfter(Scenario, Scenario.Trace.size());
+    if (IsResetInstead(Scenario, Row)) Expected["vorn"] = Sevens;
+    EXPECT_EQ(Outcome.After, Expected);
     EXPECT_EQ(Outcome.State, RunScenario(Scenario, nullptr).State);
     return;
   }
@@ -387,7 +416,7 @@ TEST_P(FaultTable, StopsWhereItFailedAndKeepsTheProfile) {
   // no message, no further step, no end of the program.
   for (std::size_t I = Row.Line + 1; I < Outcome.Trace.size(); ++I) {
     const std::string& Line = Outcome.Trace[I];
-    EXPECT_TRUE(Line.rfind("Close ", 0) == 0 || Line == "Unlink <temp>") << Line;
+    EXPECT_TRUE(Line.rfind("Close ", 0) == 0 || Line == "Unlinkat <temp>") << Line;
   }
   EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Row.Line));
 }

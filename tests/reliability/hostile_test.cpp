@@ -102,8 +102,8 @@ const THostileRow HostileRows[] = {
        Dir.Write("w", "a\0b_c\0d\r\n\0\r\n_\0"s);
        return Dir.File("w");
      },
-     [] {
-       return TExpected{std::vector<std::string>{"a\0b_c\0d"s, "\0"s, "_\0"s}, "", "", 0};
+     [] {  // UTF-16 or UTF-32 without a mark, as far as anyone can tell
+       return TExpected{std::nullopt, "Database encoding not recognised: save it as UTF-8.", "", 0};
      }},
     {"HundredMegabytesWithoutLineEnd",
      [](const TTempDir& Dir) {

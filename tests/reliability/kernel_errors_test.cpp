@@ -167,6 +167,7 @@ TEST_F(TinyFilesystem, FullDiskKeepsTheProfile) {
 TEST_F(TinyFilesystem, ReadOnlyFilesystemIsAccessDenied) {
   LoadWords();
   ASSERT_TRUE(LoadProfile(TModeButton::RadioButton1, Profile()));
+  ReleaseProfile();  // a filesystem with a file open for writing stays writable
   ASSERT_EQ(mount(nullptr, Mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
   EXPECT_FILE_ERROR(LoadProfile(TModeButton::RadioButton1, Profile()), "File access denied");
   EXPECT_FILE_ERROR(SaveProfile(true), "File access denied");

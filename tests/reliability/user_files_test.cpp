@@ -31,7 +31,7 @@
 #include "core/profile.h"
 #include "core/selection.h"
 #include "core/wordlist.h"
-#include "tests/reliability/folder.h"
+#include "tests/reliability/asuser.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -39,72 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-constexpr uid_t Nobody = 65534;
 const std::string Words3 = "cat_кот\r\ndog_собака\r\nrun_бежать\r\n";
-
-// Every entry below Root, sub-folders included: "0644 65534 <bytes>" for a file,
-// "-> target" for a link, "dir 0755 0" for a folder (mode, then owner).
-using TSnapshot = std::map<std::string, std::string>;
-
-std::string Octal(mode_t Mode) {
-  char Text[8];
-  std::snprintf(Text, sizeof Text, "%04o", Mode & 07777);
-  return Text;
-}
-
-TSnapshot Snapshot(const fs::path& Root) {
-  TSnapshot Files;
-  for (auto It = fs::recursive_directory_iterator(Root); It != fs::recursive_directory_iterator();
-       ++It) {
-    const std::string Name = fs::relative(It->path(), Root).string();
-    struct stat Status {};
-    if (lstat(It->path().c_str(), &Status) != 0) throw std::runtime_error("lstat " + Name);
-    const std::string Owner = " " + std::to_string(Status.st_uid) + " ";
-    if (S_ISLNK(Status.st_mode)) {
-      Files[Name] = "-> " + fs::read_symlink(It->path()).string();
-    } else if (S_ISDIR(Status.st_mode)) {
-      Files[Name] = "dir " + Octal(Status.st_mode) + Owner;
-    } else if (S_ISREG(Status.st_mode)) {
-      std::ifstream In(It->path(), std::ios::binary);
-      Files[Name] =
-          Octal(Status.st_mode) + Owner +
-          std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-    } else {
-      Files[Name] = "other";
-    }
-  }
-  return Files;
-}
-
-// A file in the test's folder, with its mode and owner; made by root, the parent.
-void Put(const fs::path& Path, const std::string& Bytes, mode_t Mode = 0644, uid_t Owner = Nobody) {
-  std::ofstream(Path, std::ios::binary | std::ios::trunc) << Bytes;
-  if (chmod(Path.c_str(), Mode) != 0 || lchown(Path.c_str(), Owner, Owner) != 0)
-    throw std::runtime_error("cannot prepare " + Path.string());
-}
-
-void Folder(const fs::path& Path, mode_t Mode = 0755, uid_t Owner = Nobody) {
-  fs::create_directory(Path);
-  if (chmod(Path.c_str(), Mode) != 0 || chown(Path.c_str(), Owner, Owner) != 0)
-    throw std::runtime_error("cannot prepare " + Path.string());
-}
-
-void Link(const std::string& Target, const fs::path& Path) {
-  fs::create_symlink(Target, Path);
-  if (lchown(Path.c_str(), Nobody, Nobody) != 0) throw std::runtime_error("lchown");
-}
-
-// Runs Work in a child as uid and gid 65534 and returns what it returned (or why it
-// failed).
-std::string AsNobody(const std::function<std::string()>& Work) {
-  return RunInChild(
-             [&] {
-               ReportToParent(Work());
-               return 0;
-             },
-             TChildOptions().AsNobody().Timeout(60))
-      .Report;
-}
 
 struct TCase {
   const char* Name;
@@ -120,47 +55,9 @@ struct TCase {
 
 void PrintTo(const TCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
-// The run command as the setup window does it, then Exit with Yes as the drill
-// window does it: what the user sees and what the program does next.
 std::string RunAndExit(const TCase& Case) {
-  TRecordingHost Host;
-  const TFreshState Fresh(&Host, 3);
-  // The opens and renames the kernel refused, as "Openat EACCES": the refusals the
-  // program answered by another way are seen here too.
-  TFileSeam Seam;
-  std::string Run;
-  try {
-    if (!LoadWordList(Case.WordList) || !LoadProfile(TModeButton::RadioButton1, Case.Profile)) {
-      EndProgram();
-      Run = "the program ends";
-    } else if (PickNextItem() == 0) {
-      Run = "the program ends";
-    } else {
-      Run = "the drill shows";
-    }
-  } catch (const EFileError& Error) {
-    Run = "error box \""s + Error.what() + ".\", the setup window stays";
-  }
-  std::string Exit;
-  if (Case.Exit && Run == "the drill shows") {
-    if (Case.During != nullptr) Case.During(fs::current_path());
-    for (int I = 1; I <= State.EntryCount; ++I) State.Items[I].Score = 2;
-    try {
-      SaveProfile(true);
-      EndProgram();
-      Exit = "; exit: saved, the program ends";
-    } catch (const EFileError& Error) {
-      Exit = "; exit: error box \""s + Error.what() + ".\", the drill stays";
-    }
-  }
-  std::string Said;
-  for (const std::string& Message : Host.Messages) Said += Message + " | ";
-  std::string Kernel;
-  for (const auto& [Op, Errno] : Seam.Refusals()) {
-    if (Op == TFileOp::Open || Op == TFileOp::Openat || Op == TFileOp::Renameat2)
-      Kernel += " ["s + FileOpName(Op) + " " + strerrorname_np(Errno) + "]";
-  }
-  return Said + "run: " + Run + Exit + (Kernel.empty() ? "" : ";") + Kernel;
+  return RunTheDrill(Case.WordList, Case.Profile, Case.During,
+                     Case.Exit ? TAfterRun::ExitWithYes : TAfterRun::Nothing);
 }
 
 const std::string Twos3 = "\x02\x02\x02";
@@ -251,7 +148,7 @@ const TCase Cases[] = {
     {"MadeReadOnlyDuringTheDrill", "words.txt", "vorn",
      [](const fs::path& Home) { Put(Home / "vorn", "\x05\x05\x05", 0644); },
      [](const fs::path& Home) { fs::permissions(Home / "vorn", fs::perms(0444)); }, true,
-     Drill + "; exit: error box \"File access denied.\", the drill stays; [Open EACCES]",
+     Drill + "; exit: error box \"File access denied.\", the drill stays; [Openat EACCES]",
      [](TSnapshot& Files) { Files["vorn"] = "0444 65534 \x05\x05\x05"; }},
     {"ReadOnlyAtTheRun", "words.txt", "vorn",
      [](const fs::path& Home) { Put(Home / "vorn", "\x05\x05\x05", 0444); }, nullptr, true,
@@ -295,9 +192,7 @@ class UserFiles : public ::testing::TestWithParam<TCase> {};
 TEST_P(UserFiles, AreKeptAsTheUserHasThem) {
   const TCase& Case = GetParam();
   TTempDir Dir;
-  fs::permissions(Dir.Path(), fs::perms(0755));  // the user may pass through root's folder
-  const fs::path Home = Dir.Path() / "home";
-  Folder(Home);
+  const fs::path Home = MakeHome(Dir.Path());
   Put(Home / "words.txt", Words3);
   if (Case.Prepare != nullptr) Case.Prepare(Home);
   TSnapshot Expected = Snapshot(Home);

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +44,14 @@ TChild::TChild(const std::function<int()>& Work, const TChildOptions& Given) : O
   if (Pid == 0) {
     close(Pipe[0]);
     ChildReportFd = Pipe[1];
+    // Private propagation first, so that covering /proc stays in this namespace.
+    if (Options.HideProc && (unshare(CLONE_NEWNS) != 0 ||
+                             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                             mount("wordstrip-noproc", "/proc", "tmpfs",
+                                   MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=4k") != 0)) {
+      ReportToParent("cannot hide /proc");
+      _exit(97);
+    }
     if (Options.DropToNobody &&
         (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 ||
          setresuid(Nobody, Nobody, Nobody) != 0)) {

@@ -20,6 +20,12 @@ struct TChildOptions {
     DropToNobody = true;
     return *this;
   }
+  // A mount namespace of the child's own in which /proc is an empty folder, as in a
+  // bare chroot or container; set up while still root, before any drop.
+  TChildOptions& WithoutProc() {
+    HideProc = true;
+    return *this;
+  }
   TChildOptions& Timeout(int Seconds) {  // then the parent kills it
     TimeoutSeconds = Seconds;
     return *this;
@@ -31,6 +37,7 @@ struct TChildOptions {
   }
 
   bool DropToNobody = false;
+  bool HideProc = false;
   int TimeoutSeconds = 20;
   std::optional<std::chrono::microseconds> KillDelay;
 };

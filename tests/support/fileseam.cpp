@@ -73,7 +73,8 @@ std::string ShownAt(int DirFd, const char* Path) {
   const std::string Name = Path;
   const std::string ProcFd = "/proc/self/fd/";
   if (Name.rfind(ProcFd, 0) == 0) return ShownFd(std::stoi(Name.substr(ProcFd.size())));
-  if (Name.empty() || Name[0] == '/') return Shown(Name);
+  if (Name.empty()) return ShownFd(DirFd);  // AT_EMPTY_PATH: the descriptor itself
+  if (Name[0] == '/') return Shown(Name);
   const std::string Dir = ShownFd(DirFd);
   if (Name == ".") return Dir;
   return Shown(Dir == "." ? Name : Dir + "/" + Name);
@@ -194,20 +195,10 @@ int SeamFsync(int Fd) {
   return Pass<TFileOp::Fsync, &TFileOps::Fsync>([&] { return ShownFd(Fd); }, Fd);
 }
 
-int SeamRename(const char* From, const char* To) {
-  return Pass<TFileOp::Rename, &TFileOps::Rename>([&] { return Shown(From) + " " + Shown(To); },
-                                                  From, To);
-}
-
 int SeamRenameat2(int FromDir, const char* From, int ToDir, const char* To, unsigned Flags) {
   return Pass<TFileOp::Renameat2, &TFileOps::Renameat2>(
       [&] { return ShownAt(FromDir, From) + " " + ShownAt(ToDir, To); }, FromDir, From, ToDir, To,
       Flags);
-}
-
-int SeamLink(const char* From, const char* To) {
-  return Pass<TFileOp::Link, &TFileOps::Link>([&] { return Shown(From) + " " + Shown(To); }, From,
-                                              To);
 }
 
 int SeamLinkat(int FromDir, const char* From, int ToDir, const char* To, int Flags) {
@@ -223,10 +214,6 @@ int SeamClose(int Fd) {
   const int Result = Below<TFileOp::Close, &TFileOps::Close>(Fd);
   if (Err != 0) return Failing<int>(Err);
   return Result;
-}
-
-int SeamUnlink(const char* Path) {
-  return Pass<TFileOp::Unlink, &TFileOps::Unlink>([&] { return Shown(Path); }, Path);
 }
 
 int SeamLstat(const char* Path, struct stat* Status) {
@@ -253,8 +240,23 @@ int SeamFtruncate(int Fd, off_t Length) {
   return Pass<TFileOp::Ftruncate, &TFileOps::Ftruncate>([&] { return ShownFd(Fd); }, Fd, Length);
 }
 
-char* SeamRealpath(const char* Path, char* Resolved) {
-  return Pass<TFileOp::Realpath, &TFileOps::Realpath>([&] { return Shown(Path); }, Path, Resolved);
+int SeamRenameat(int FromDir, const char* From, int ToDir, const char* To) {
+  return Pass<TFileOp::Renameat, &TFileOps::Renameat>(
+      [&] { return ShownAt(FromDir, From) + " " + ShownAt(ToDir, To); }, FromDir, From, ToDir, To);
+}
+
+int SeamUnlinkat(int DirFd, const char* Path, int Flags) {
+  return Pass<TFileOp::Unlinkat, &TFileOps::Unlinkat>([&] { return ShownAt(DirFd, Path); }, DirFd,
+                                                      Path, Flags);
+}
+
+ssize_t SeamReadlink(const char* Path, char* Buffer, std::size_t Size) {
+  return Pass<TFileOp::Readlink, &TFileOps::Readlink>([&] { return Shown(Path); }, Path, Buffer,
+                                                      Size);
+}
+
+int SeamFlock(int Fd, int Operation) {
+  return Pass<TFileOp::Flock, &TFileOps::Flock>([&] { return ShownFd(Fd); }, Fd, Operation);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ std::vector<std::string> TTempDir::Names() const {
 
 TFreshState::TFreshState(THost* Host, std::uint32_t Seed) {
   FileOps = SystemFileOps;
+  ReleaseProfile();  // the lock of an earlier run in this process
   ResetState();
   SetHost(Host);
   SeedRandom(Seed);
@@ -59,6 +60,7 @@ TFreshState::TFreshState(THost* Host, std::uint32_t Seed) {
 
 TFreshState::~TFreshState() {
   SetHost(nullptr);
+  ReleaseProfile();
   ResetState();
   FileOps = SystemFileOps;
 }

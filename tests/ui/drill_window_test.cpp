@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/common.h"
+#include "tests/support/fileseam.h"
 #include "tests/support/support.h"
 #include "tests/ui/uitest.h"
 #include "ui/announce.h"
@@ -387,6 +388,23 @@ class DrillWindowTest : public QObject {
     QVERIFY(!D.W->Form2.isVisible());
     QCOMPARE(D.W->Question()->text(), QStringLiteral("one"));
     QCOMPARE(D.W->Feedback()->text(), QStringLiteral("?"));
+  }
+
+  // The end of the work where the profile can be neither erased nor reset: the
+  // error box comes first, then the program ends all the same.
+  void anEndThatCannotEraseShowsTheErrorThenEnds() {
+    TDrill D("one_uno\r\n", "\x01");
+    TFileSeam Seam;
+    Seam.Fail(TFileOp::Unlinkat, 1, EIO);
+    TBoxAnswerer Answerer({"OK", "OK"});
+    QCOMPARE(RunInEventLoop([&] {
+               D.Type("uno");
+               D.Key(Qt::Key_Return);
+             }),
+             int(EndedProgram));
+    QCOMPARE(Answerer.Texts(), (QStringList{"work's over. erasing profile", "I/O error 5."}));
+    QCOMPARE(Answerer.Seen[1].Icon, QMessageBox::Critical);
+    QCOMPARE(D.Profile(), std::string("\x01"));
   }
 
   // A click, or Enter or Space while the Exit button has the focus.
