@@ -9,23 +9,11 @@
 # Needs the root unpacked by check_deb.sh. Usage: check_menu_start.sh ROOT WORK_DIR
 set -euo pipefail
 root=$1 work=$2
-user=65534
+. "$(dirname "$0")/../lib/new_user.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
-# The user's own files go to a folder under /tmp, and the package too when
-# the build folder lies where the user cannot go (inside a private home).
-private=$(mktemp -d "${TMPDIR:-/tmp}/wordstrip-menu.XXXXXX")
-chmod 755 "$private"
-mkdir "$private/home" "$private/runtime"
-chown "$user:$user" "$private/home" "$private/runtime"
-chmod 700 "$private/runtime"
-if ! setpriv --reuid=$user --regid=$user --clear-groups -- test -x "$root/usr/bin/wordstrip"; then
-  mkdir "$private/root"
-  cp -a "$root/usr" "$private/root/"
-  root=$private/root
-fi
-home=$private/home
+make_new_user menu
 folder=$home/.local/share/wordstrip
 sample=$root/usr/share/wordstrip/words.txt
 entries=$(tr -cd '\r' <"$sample" | wc -c)
@@ -40,38 +28,8 @@ if [ ${#command[@]} -ne 1 ] || [[ "${command[0]}" != /* ]]; then
 fi
 command[0]=$root${command[0]}
 
-# A private X server without a window manager; it lets any local user in.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-app=
-cleanup() {
-  [ -z "$app" ] || kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$private"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_private_display
 
-fail() {
-  echo "FAIL: $*"
-  cat "$work/run.log" 2>/dev/null || true
-  exit 1
-}
-
-# Starts the entry as the user would, with a session bus and nothing of this
-# shell's environment.
-start() {
-  # shellcheck disable=SC2016 # $HOME and $@ belong to the inner shell
-  setpriv --reuid=$user --regid=$user --clear-groups -- \
-    env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 \
-    XDG_RUNTIME_DIR="$private/runtime" \
-    sh -c 'cd "$HOME" && exec dbus-run-session -- "$@"' sh "${command[@]}" \
-    </dev/null >"$work/run.log" 2>&1 &
-  app=$!
-}
 
 . "$(dirname "$0")/../lib/x11.sh"
 

@@ -10,23 +10,14 @@
 # Needs the root unpacked by check_deb.sh. Usage: check_open_with.sh ROOT DECK WORK_DIR
 set -euo pipefail
 root=$1 deck=$2 work=$3
-user=65534
+. "$(dirname "$0")/../lib/new_user.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
-private=$(mktemp -d "${TMPDIR:-/tmp}/wordstrip-open.XXXXXX")
-chmod 755 "$private"
-mkdir "$private/home" "$private/runtime" "$private/downloads"
+make_new_user open
+mkdir "$private/downloads"
 cp "$deck" "$private/downloads/"
-chown "$user:$user" "$private/home" "$private/runtime"
-chmod 700 "$private/runtime"
 chmod -R a+rX "$private/downloads"
-if ! setpriv --reuid=$user --regid=$user --clear-groups -- test -x "$root/usr/bin/wordstrip"; then
-  mkdir "$private/root"
-  cp -a "$root/usr" "$private/root/"
-  root=$private/root
-fi
-home=$private/home
 file=$private/downloads/$(basename "$deck")
 folder=$home/.local/share/wordstrip/Animals
 
@@ -38,35 +29,8 @@ if [ ${#command[@]} -ne 2 ] || [ "${command[1]}" != %f ] || [[ "${command[0]}" !
 fi
 command=("$root${command[0]}" "$file")
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-app=
-cleanup() {
-  [ -z "$app" ] || kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$private"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_private_display
 
-fail() {
-  echo "FAIL: $*"
-  cat "$work/run.log" 2>/dev/null || true
-  exit 1
-}
-
-start() {
-  # shellcheck disable=SC2016 # $HOME and $@ belong to the inner shell
-  setpriv --reuid=$user --regid=$user --clear-groups -- \
-    env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 \
-    XDG_RUNTIME_DIR="$private/runtime" \
-    sh -c 'cd "$HOME" && exec dbus-run-session -- "$@"' sh "${command[@]}" \
-    </dev/null >"$work/run.log" 2>&1 &
-  app=$!
-}
 
 . "$(dirname "$0")/../lib/x11.sh"
 
