@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Shell helpers for the package tests that start the installed program as a new
-# ordinary user (uid 65534) on a private X server. Sourced, not run; the caller
-# sets $root (the unpacked package) and $work.
+# ordinary user (uid 65534) on a private X server and drive it there. Sourced,
+# not run; the caller sets $root (the unpacked package) and $work.
 
 user=65534
 
@@ -52,4 +52,22 @@ start() {
     sh -c 'cd "$HOME" && exec dbus-run-session -- "$@"' sh "${command[@]}" \
     </dev/null >"$work/run.log" 2>&1 &
   app=$!
+}
+
+# "run" on the setup window (it has the focus), OK on the new-profile box when
+# one comes, then the drill window in $folder; Esc leaves it without saving.
+drill() { # WHAT NEW_PROFILE
+  local setup box drill status=0
+  setup=$(window '^ $' 'Geometry: 289x94') || fail "$1: the setup window did not show"
+  press "$setup" Return
+  if [ "$2" = yes ]; then
+    box=$(window '^wordstrip$' '.') || fail "$1: no message about the new profile"
+    press "$box" Return
+  fi
+  drill=$(window '^ $' 'Geometry: 638x') || fail "$1: the drill window did not show"
+  [ -f "$folder/vorn" ] || fail "$1: no profile beside the word list"
+  press "$drill" Escape
+  wait "$app" || status=$?
+  app=
+  [ $status -eq 0 ] || fail "$1: the program ended with status $status"
 }

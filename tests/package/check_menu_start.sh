@@ -33,25 +33,9 @@ start_private_display
 
 . "$(dirname "$0")/../lib/x11.sh"
 
-# "run" on the setup window, OK on the new profile's message, then the drill
-# window; Esc leaves it without saving.
-drill_once() {
-  local setup box drill status=0
-  setup=$(window '^ $' 'Geometry: 289x94') || fail "$1: the setup window did not show"
-  press "$setup" Return # "run" has the focus
-  box=$(window '^wordstrip$' '.') || fail "$1: no message about the new profile"
-  press "$box" Return
-  drill=$(window '^ $' 'Geometry: 638x') || fail "$1: the drill window did not show"
-  [ -f "$folder/vorn" ] || fail "$1: no profile beside the word list"
-  press "$drill" Escape
-  wait "$app" || status=$?
-  app=
-  [ $status -eq 0 ] || fail "$1: the program ended with status $status"
-}
-
 # --- first start: the folder is made, the sample copied, the drill reached
 start
-drill_once "first start"
+drill "first start" yes
 [ "$(stat -c %u:%a "$folder")" = "$user:755" ] || fail "folder: $(stat -c %u:%a "$folder")"
 cmp -s "$folder/words.txt" "$sample" || fail "the sample was not copied into $folder"
 [ "$(stat -c %u "$folder/words.txt")" = $user ] || fail "the copy does not belong to the user"
@@ -64,7 +48,7 @@ printf '%s' "$own" >"$folder/words.txt"
 rm "$folder/vorn"
 chown "$user:$user" "$folder/words.txt"
 start
-drill_once "second start"
+drill "second start" yes
 [ "$(cat "$folder/words.txt"; echo .)" = "$own." ] || fail "the user's own words.txt was overwritten"
 size=$(stat -c %s "$folder/vorn")
 [ "$size" -eq 2 ] || fail "profile has $size bytes for the user's 2 entries"

@@ -34,24 +34,6 @@ start_private_display
 
 . "$(dirname "$0")/../lib/x11.sh"
 
-# "run" on the setup window, OK on the new-profile box when one comes, then
-# the drill window; Esc leaves it.
-drill() { # WHAT NEW_PROFILE
-  local setup box drill status=0
-  setup=$(window '^ $' 'Geometry: 289x94') || fail "$1: the setup window did not show"
-  press "$setup" Return
-  if [ "$2" = yes ]; then
-    box=$(window '^wordstrip$' '.') || fail "$1: no message about the new profile"
-    press "$box" Return
-  fi
-  drill=$(window '^ $' 'Geometry: 638x') || fail "$1: the drill window did not show"
-  [ -f "$folder/vorn" ] || fail "$1: no profile beside the imported list"
-  press "$drill" Escape
-  wait "$app" || status=$?
-  app=
-  [ $status -eq 0 ] || fail "$1: the program ended with status $status"
-}
-
 # --- first open: imported, the box names the left-out entry and the folder
 start
 box=$(window '^Wordstrip-import$' '.') || fail "first open: no box about the left-out entry"
