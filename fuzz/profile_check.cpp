@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/common.h"

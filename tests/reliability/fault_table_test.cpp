@@ -407,7 +407,7 @@ TEST_P(CleanRun, FollowsTheWriteProtocol) {
   std::vector<TDiskState> Passed;
   for (std::size_t Done = 0; Done <= Scenario.Trace.size(); ++Done) {
     const TDiskState Now = DiskOf(FolderAfter(Scenario, Done));
-    if (Passed.empty() || !(Passed.back() == Now)) Passed.push_back(Now);
+    if (Passed.empty() || Passed.back() != Now) Passed.push_back(Now);
   }
   EXPECT_EQ(Passed, AllowedStates(Scenario));
 }
