@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/common.h"
@@ -14,13 +13,12 @@
 #include "core/wordlist.h"
 #include "fuzz/checks.h"
 #include "fuzz/scratch.h"
+#include "tests/support/save_steps.h"
 
 namespace {
 
-// The profile and its backup as they stand; nullopt where there is no file.
-using TDisk = std::pair<std::optional<std::string>, std::optional<std::string>>;
-
-TDisk DiskNow() { return {scratch::Read("vorn"), scratch::Read("vorn.bak")}; }
+// The profile and its backup as they stand.
+TDiskState DiskNow() { return {scratch::Read("vorn"), scratch::Read("vorn.bak")}; }
 
 std::string ScoresInEntryOrder() {
   std::string Bytes(static_cast<std::size_t>(State.EntryCount), '\0');
@@ -83,19 +81,18 @@ void CheckProfile(const std::uint8_t* Data, std::size_t Size) {
   const std::string Sevens(static_cast<std::size_t>(N), static_cast<char>(InitialScore));
 
   // The folder states a load passes through, in order, and what it says and loads.
-  const TDisk Initial{HasProfile ? std::optional<std::string>(Old) : std::nullopt, std::nullopt};
-  std::vector<TDisk> Steps{Initial};
+  std::vector<TDiskState> Steps{
+      {HasProfile ? std::optional<std::string>(Old) : std::nullopt, std::nullopt}};
   std::vector<std::string> Messages;
   std::string Scores = Old;
   if (Button == 0) {
     Messages = {"Mode not set. System halted."};
   } else if (!HasProfile) {
-    Steps.push_back({Sevens, std::nullopt});
+    Steps = SaveSteps(TSaveKind::New, "", Sevens);
     Messages = {"Profile file not found; created new one.."};
     Scores = Sevens;
   } else if (Old.size() != static_cast<std::size_t>(N)) {
-    Steps.push_back({std::nullopt, Old});
-    Steps.push_back({Sevens, Old});
+    Steps = SaveSteps(TSaveKind::SetAsideFirst, Old, Sevens);
     Messages = {"Corrupted profile; erasing. Making new"};
     Scores = Sevens;
   }
@@ -114,7 +111,7 @@ void CheckProfile(const std::uint8_t* Data, std::size_t Size) {
       Error = Failure.what();
     }
   }
-  const TDisk Now = DiskNow();
+  const TDiskState Now = DiskNow();
   Require(scratch::TemporaryFiles() == 0, "no temporary file left");
   if (!Error.empty()) {
     Require(Error == TFileSeam::TextOf(Errno), "error text");

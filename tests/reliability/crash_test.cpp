@@ -30,6 +30,7 @@
 #include "core/wordlist.h"
 #include "tests/reliability/folder.h"
 #include "tests/support/fileseam.h"
+#include "tests/support/save_steps.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -55,12 +56,6 @@ std::string DrilledScores() {
   for (char& Score : Bytes) Score = static_cast<char>((Score + 3) % 8);
   return Bytes;
 }
-
-struct TDiskState {
-  std::optional<std::string> Profile;  // "vorn", absent when nullopt
-  std::optional<std::string> Backup;   // "vorn.bak"
-  bool operator==(const TDiskState&) const = default;
-};
 
 struct TCrashScenario {
   const char* Name;
@@ -89,7 +84,7 @@ const std::vector<TCrashScenario>& CrashScenarios() {
            State.Items[I].Score = static_cast<std::uint8_t>((State.Items[I].Score + 3) % 8);
        },
        [](const std::string&) { SaveProfile(true); },
-       {{OldScores(), std::nullopt}, {DrilledScores(), std::nullopt}}},
+       SaveSteps(TSaveKind::Replace, OldScores(), DrilledScores())},
       {"SaveBesideUserFiles",  // named as the temporary files of older versions were
        {{"words.txt", WordList()},
         {"vorn", OldScores()},
@@ -102,24 +97,22 @@ const std::vector<TCrashScenario>& CrashScenarios() {
          for (int I = 1; I <= MaxEntries; ++I) State.Items[I].Score = 0;
        },
        [](const std::string&) { SaveProfile(true); },
-       {{OldScores(), std::nullopt}, {std::string(MaxEntries, '\0'), std::nullopt}}},
+       SaveSteps(TSaveKind::Replace, OldScores(), std::string(MaxEntries, '\0'))},
       {"Create",
        {{"words.txt", WordList()}, {"vorn", OldScores()}},
        LoadWords,
        [](const std::string& Folder) { CreateProfile(Folder + "/vorn"); },
-       {{OldScores(), std::nullopt}, {Sevens(), std::nullopt}}},
+       SaveSteps(TSaveKind::Replace, OldScores(), Sevens())},
       {"CreateMissing",
        {{"words.txt", WordList()}},
        LoadWords,
        [](const std::string& Folder) { LoadProfile(TModeButton::RadioButton2, Folder + "/vorn"); },
-       {{std::nullopt, std::nullopt}, {Sevens(), std::nullopt}}},
+       SaveSteps(TSaveKind::New, "", Sevens())},
       {"ReplaceCorrupted",
        {{"words.txt", WordList()}, {"vorn", OldScores().substr(0, 150)}},
        LoadWords,
        [](const std::string& Folder) { LoadProfile(TModeButton::RadioButton3, Folder + "/vorn"); },
-       {{OldScores().substr(0, 150), std::nullopt},
-        {std::nullopt, OldScores().substr(0, 150)},
-        {Sevens(), OldScores().substr(0, 150)}}},
+       SaveSteps(TSaveKind::SetAsideFirst, OldScores().substr(0, 150), Sevens())},
   };
   return All;
 }

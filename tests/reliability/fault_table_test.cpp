@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "tests/reliability/folder.h"
 #include "tests/support/file_error.h"
 #include "tests/support/fileseam.h"
+#include "tests/support/save_steps.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -78,12 +81,12 @@ void LoadWordsAndProfile(const TTempDir& Dir) {
 
 struct TScenario {
   const char* Name;
-  TFolder Before;                    // the folder before the command
-  void (*Prepare)(const TTempDir&);  // runs before the seam goes in
-  void (*Command)(const TTempDir&);  // the command under test
-  std::vector<std::string> Trace;    // what a run without faults does, in order
-  std::string NewProfile;            // what the temporary file holds
-  bool Replaces = false;             // its write replaces a profile that is there
+  TFolder Before;                                // the folder before the command
+  void (*Prepare)(const TTempDir&);              // runs before the seam goes in
+  void (*Command)(const TTempDir&);              // the command under test
+  std::vector<std::string> Trace;                // what a run without faults does, in order
+  std::string NewProfile;                        // what the temporary file holds
+  std::optional<TSaveKind> Save = std::nullopt;  // how it writes the profile, where it does
 };
 
 const std::vector<TScenario>& Scenarios() {
@@ -107,7 +110,8 @@ const std::vector<TScenario>& Scenarios() {
        [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton2, ProfilePath(Dir)); },
        Join(Join({"Lstat vorn", "Message Profile file not found; created new one.."}, NewFileSteps),
             LockSteps),
-       Sevens},
+       Sevens,
+       TSaveKind::New},
       {"LoadProfileWrongLength",
        {{"words.txt", Words}, {"vorn", "\x03\x00"s}},
        LoadWords,
@@ -116,14 +120,15 @@ const std::vector<TScenario>& Scenarios() {
                                   "Open .", "Renameat2 vorn vorn.bak", "Close ."}),
                  Join(NewFileSteps, LockSteps)),
             {"Close vorn"}),
-       Sevens},
+       Sevens,
+       TSaveKind::SetAsideFirst},
       {"CreateProfile",
        {{"words.txt", Words}, {"vorn", OldScores}},
        LoadWords,
        [](const TTempDir& Dir) { CreateProfile(ProfilePath(Dir)); },
        ReplaceSteps,
        Sevens,
-       true},
+       TSaveKind::Replace},
       {"SaveProfile",
        {{"words.txt", Words}, {"vorn", OldScores}},
        [](const TTempDir& Dir) {
@@ -136,7 +141,7 @@ const std::vector<TScenario>& Scenarios() {
        [](const TTempDir&) { SaveProfile(true); },
        ReplaceSteps,
        SavedScores,
-       true},
+       TSaveKind::Replace},
       {"EndOfWork",
        {{"words.txt", Words}, {"vorn", "\x00\x00\x00"s}},
        LoadWordsAndProfile,
@@ -250,6 +255,7 @@ bool IsHarmless(const TScenario& Scenario, const TRow& Row) {
   const int Errno = Row.Errno;
   const std::string& Line = Scenario.Trace[Row.Line];
   const bool OpensTheFolder = Line == "Open ." || Line == "Openat <temp>";
+  const bool Replaces = Scenario.Save == TSaveKind::Replace;
   return (Errno == EINTR && (Op == TFileOp::Open || Op == TFileOp::Openat || Op == TFileOp::Read ||
                              Op == TFileOp::Write || Op == TFileOp::Flock)) ||
          (Errno == TFileSeam::ReadOneByte && Op == TFileOp::Read) ||
@@ -259,9 +265,8 @@ bool IsHarmless(const TScenario& Scenario, const TRow& Row) {
          ((Errno == EPERM || Errno == ENOSYS) &&
           (Op == TFileOp::Fchown || Op == TFileOp::Fchmod)) ||
          (Errno == ENOLCK && Op == TFileOp::Flock) ||
-         (Errno == EACCES && OpensTheFolder && Scenario.Replaces) ||
-         (Errno == EPERM && Op == TFileOp::Renameat && Scenario.Replaces) ||
-         IsResetInstead(Scenario, Row);
+         (Errno == EACCES && OpensTheFolder && Replaces) ||
+         (Errno == EPERM && Op == TFileOp::Renameat && Replaces) || IsResetInstead(Scenario, Row);
 }
 
 TFileOp OpOf(const std::string& Line) {
@@ -297,6 +302,21 @@ TFolder FolderAfter(const TScenario& Scenario, std::size_t Done) {
     }
   }
   return Files;
+}
+
+std::optional<std::string> Lookup(const TFolder& Files, const std::string& Name) {
+  const auto It = Files.find(Name);
+  return It == Files.end() ? std::nullopt : std::optional<std::string>(It->second);
+}
+
+TDiskState DiskOf(const TFolder& Files) {
+  return {Lookup(Files, "vorn"), Lookup(Files, "vorn.bak")};
+}
+
+// The states a write of the scenario's kind may leave, from the folder before it.
+std::vector<TDiskState> AllowedStates(const TScenario& Scenario) {
+  return SaveSteps(*Scenario.Save, Lookup(Scenario.Before, "vorn").value_or(""),
+                   Scenario.NewProfile);
 }
 
 std::string Snapshot() {
@@ -382,6 +402,14 @@ TEST_P(CleanRun, FollowsTheWriteProtocol) {
   EXPECT_EQ(Outcome.Trace, Scenario.Trace);
   EXPECT_EQ(Outcome.OpenDescriptors, 0);
   EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Scenario.Trace.size()));
+  if (!Scenario.Save) return;
+  // The renames of the trace make exactly the states a write of its kind passes.
+  std::vector<TDiskState> Passed;
+  for (std::size_t Done = 0; Done <= Scenario.Trace.size(); ++Done) {
+    const TDiskState Now = DiskOf(FolderAfter(Scenario, Done));
+    if (Passed.empty() || Passed.back() != Now) Passed.push_back(Now);
+  }
+  EXPECT_EQ(Passed, AllowedStates(Scenario));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, CleanRun, ::testing::ValuesIn(Scenarios()),
@@ -419,6 +447,11 @@ TEST_P(FaultTable, StopsWhereItFailedAndKeepsTheProfile) {
     EXPECT_TRUE(Line.rfind("Close ", 0) == 0 || Line == "Unlinkat <temp>") << Line;
   }
   EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Row.Line));
+  if (Scenario.Save) {
+    const std::vector<TDiskState> Allowed = AllowedStates(Scenario);
+    EXPECT_NE(std::find(Allowed.begin(), Allowed.end(), DiskOf(Outcome.After)), Allowed.end())
+        << "neither the old profile, the new one nor a step between that keeps it";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCallAndErrno, FaultTable, ::testing::ValuesIn(AllRows()),
