@@ -4,14 +4,13 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/common.h"
 
 namespace {
-
-constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 unsigned char Byte(std::string_view Text, std::size_t Pos) {
   return static_cast<unsigned char>(Text[Pos]);
@@ -94,6 +93,11 @@ constexpr const char* Cp1251 = "CP1251";
 constexpr const char* Utf8 = "UTF-8";
 
 }  // namespace
+
+bool IsAscii(std::string_view Bytes) {
+  return std::all_of(Bytes.begin(), Bytes.end(),
+                     [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+}
 
 bool IsValidUtf8(std::string_view Bytes) {
   std::size_t Pos = 0;

@@ -17,7 +17,11 @@
 
 enum class TCodePage { Utf8, Windows1251 };
 
+// U+FFFD in UTF-8: what a byte that is no text in its code page is shown as.
+inline constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+
 bool IsValidUtf8(std::string_view Bytes);
+bool IsAscii(std::string_view Bytes);  // the same bytes in every code page
 
 // Utf8 when every entry State.Entries[1..EntryCount] is valid UTF-8.
 TCodePage CodePageOfWordList();

@@ -2,38 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/encoding.h"
 
-#include <algorithm>
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
 
 #include "core/codepage.h"
-
-namespace {
-
-constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
-
-void AppendUtf8(unsigned Code, std::string& Out) {
-  if (Code < 0x80) {
-    Out += static_cast<char>(Code);
-  } else if (Code < 0x800) {
-    Out += static_cast<char>(0xC0 | Code >> 6);
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
-  } else if (Code < 0x10000) {
-    Out += static_cast<char>(0xE0 | Code >> 12);
-    Out += static_cast<char>(0x80 | (Code >> 6 & 0x3F));
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | Code >> 18);
-    Out += static_cast<char>(0x80 | (Code >> 12 & 0x3F));
-    Out += static_cast<char>(0x80 | (Code >> 6 & 0x3F));
-    Out += static_cast<char>(0x80 | (Code & 0x3F));
-  }
-}
-
-bool IsAscii(std::string_view Line) {
-  return std::all_of(Line.begin(), Line.end(),
-                     [](char C) { return static_cast<unsigned char>(C) < 0x80; });
-}
-
-}  // namespace
 
 TListEncoding EncodingOfStart(std::string_view FirstBytes) {
   if (FirstBytes.substr(0, 2) == "\xFF\xFE") return TListEncoding::Utf16LittleEndian;
@@ -45,37 +19,35 @@ std::size_t MarkLength(TListEncoding Encoding) {
   return Encoding == TListEncoding::EightBit ? 0 : 2;
 }
 
+namespace {
+const iconv_t NoConverter = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
+}  // namespace
+
+TUtf16Decoder::TUtf16Decoder(bool IsBigEndian)
+    : Cd(iconv_open("UTF-8", IsBigEndian ? "UTF-16BE" : "UTF-16LE")) {}
+
+TUtf16Decoder::~TUtf16Decoder() {
+  if (Cd != NoConverter) iconv_close(Cd);
+}
+
 bool TUtf16Decoder::Decode(std::string_view Chunk, std::string& Out) {
-  std::size_t Pos = 0;
+  if (Cd == NoConverter) return false;
+  std::string In = std::move(Pending);
+  In.append(Chunk);
+  Pending.clear();
+  char* InPtr = In.data();
+  std::size_t InLeft = In.size();
+  std::string Buffer(4096, '\0');
   for (;;) {
-    unsigned char Pair[2];
-    if (!Pending.empty()) {
-      if (Pos == Chunk.size()) return true;
-      Pair[0] = static_cast<unsigned char>(Pending[0]);
-      Pair[1] = static_cast<unsigned char>(Chunk[Pos++]);
-      Pending.clear();
-    } else if (Chunk.size() - Pos >= 2) {
-      Pair[0] = static_cast<unsigned char>(Chunk[Pos]);
-      Pair[1] = static_cast<unsigned char>(Chunk[Pos + 1]);
-      Pos += 2;
-    } else {
-      if (Pos < Chunk.size()) Pending = Chunk.substr(Pos);
-      return true;
-    }
-    const unsigned High = BigEndian ? Pair[0] : Pair[1];
-    const unsigned Low = BigEndian ? Pair[1] : Pair[0];
-    const unsigned Unit = High << 8 | Low;
-    if (HighSurrogate != 0) {
-      if (Unit < 0xDC00 || Unit > 0xDFFF) return false;
-      AppendUtf8(0x10000 + ((HighSurrogate - 0xD800) << 10) + (Unit - 0xDC00), Out);
-      HighSurrogate = 0;
-    } else if (Unit >= 0xD800 && Unit <= 0xDBFF) {
-      HighSurrogate = Unit;
-    } else if (Unit >= 0xDC00 && Unit <= 0xDFFF) {
-      return false;
-    } else {
-      AppendUtf8(Unit, Out);
-    }
+    char* OutPtr = Buffer.data();
+    std::size_t OutLeft = Buffer.size();
+    const std::size_t Result = iconv(Cd, &InPtr, &InLeft, &OutPtr, &OutLeft);
+    Out.append(Buffer.data(), Buffer.size() - OutLeft);
+    if (Result != static_cast<std::size_t>(-1)) return true;
+    if (errno == E2BIG) continue;       // the buffer is full: the rest on the next round
+    if (errno != EINVAL) return false;  // an unpaired surrogate
+    Pending.assign(InPtr, InLeft);      // a character cut between chunks
+    return true;
   }
 }
 

@@ -25,19 +25,22 @@ std::size_t MarkLength(TListEncoding Encoding);
 
 // UTF-16 (after its byte order mark) to UTF-8, a chunk at a time: a character cut
 // between two chunks is completed by the next one.
+// Converted by iconv.
 class TUtf16Decoder {
  public:
-  explicit TUtf16Decoder(bool IsBigEndian) : BigEndian(IsBigEndian) {}
+  explicit TUtf16Decoder(bool IsBigEndian);
+  ~TUtf16Decoder();
+  TUtf16Decoder(const TUtf16Decoder&) = delete;
+  TUtf16Decoder& operator=(const TUtf16Decoder&) = delete;
   // Appends the UTF-8 of Chunk's complete characters to Out; false at an unpaired
   // surrogate, after appending what came before it.
   bool Decode(std::string_view Chunk, std::string& Out);
-  // At the end of the file: true unless half a character is left over.
-  bool Complete() const { return Pending.empty() && HighSurrogate == 0; }
+  // At the end of the file: true unless part of a character is left over.
+  bool Complete() const { return Pending.empty(); }
 
  private:
-  bool BigEndian;
-  std::string Pending;         // the first byte of a unit cut between chunks
-  unsigned HighSurrogate = 0;  // the first unit of a pair, waiting for the second
+  void* Cd;             // the iconv descriptor (iconv_t), kept out of this header
+  std::string Pending;  // the bytes of a character cut between chunks
 };
 
 // Makes the lines of an 8-bit list UTF-8 where the list is UTF-8 (Utf8Mark: it began

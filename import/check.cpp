@@ -9,13 +9,6 @@
 namespace {
 
 constexpr std::size_t MaxFields = 10;  // English, Russian, note, seven hints
-constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
-
-bool IsAscii(const std::string& Bytes) {
-  for (const char C : Bytes)
-    if (static_cast<unsigned char>(C) >= 0x80) return false;
-  return true;
-}
 
 }  // namespace
 
