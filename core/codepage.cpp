@@ -102,6 +102,17 @@ bool IsAscii(std::string_view Bytes) {
 bool IsValidUtf8(std::string_view Bytes) {
   std::size_t Pos = 0;
   while (Pos < Bytes.size()) {
+    // ASCII and two-byte letters (Cyrillic) are most text: no call for them.
+    const unsigned char Lead = Byte(Bytes, Pos);
+    if (Lead < 0x80) {
+      ++Pos;
+      continue;
+    }
+    if (Lead >= 0xC2 && Lead <= 0xDF && Pos + 1 < Bytes.size() &&
+        (Byte(Bytes, Pos + 1) & 0xC0) == 0x80) {
+      Pos += 2;
+      continue;
+    }
     const std::size_t Length = SequenceLength(Bytes, Pos);
     if (Length == 0) return false;
     Pos += Length;
@@ -131,6 +142,7 @@ TCodePage CodePageOfWordList() {
 }
 
 std::string DecodeFromCodePage(std::string_view Bytes, TCodePage CodePage) {
+  if (CodePage == TCodePage::Utf8 && IsValidUtf8(Bytes)) return std::string(Bytes);  // as it stands
   std::string Text;
   Text.reserve(Bytes.size());
   if (CodePage == TCodePage::Utf8) {

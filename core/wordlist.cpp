@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "core/common.h"
@@ -21,8 +23,30 @@ constexpr char FieldSeparator = '_';
 }  // namespace
 
 bool TLineSplitter::Feed(std::string_view Chunk) {
-  for (const char C : Chunk) {
-    if (!Step(C)) return false;
+  std::size_t Pos = 0;
+  while (Pos < Chunk.size()) {
+    if (InLine && !AtStart && !AfterCarriageReturn) {
+      // Inside a line the ordinary bytes go in as one run: a long line costs a
+      // copy, not a step a byte.
+      const auto Special = [](char C) {
+        return C == CarriageReturn || C == LineFeed || C == EndOfFileMark;
+      };
+      const std::size_t End = static_cast<std::size_t>(
+          std::find_if(Chunk.begin() + static_cast<std::ptrdiff_t>(Pos), Chunk.end(), Special) -
+          Chunk.begin());
+      const std::size_t Room = MaxTextBytes - Kept;
+      const std::size_t Run = std::min(End - Pos, Room);
+      Split.Lines.back().append(Chunk.substr(Pos, Run));
+      Kept += Run;
+      Pos += Run;
+      if (Pos < End) {
+        Split.TooMuchText = true;
+        return false;
+      }
+      if (Pos == Chunk.size()) break;
+    }
+    if (!Step(Chunk[Pos])) return false;
+    ++Pos;
   }
   return true;
 }
@@ -128,15 +152,16 @@ bool LoadWordList(const std::string& Name) {
 }
 
 void PrepareCard(const std::string& Entry) {
-  std::array<std::string, FieldCount + 1> Field{};  // Field[1..10]
+  std::array<std::string_view, FieldCount + 1> Field{};  // Field[1..10]
+  std::string_view Rest = Entry;
   int K = 1;
-  for (const char C : Entry) {
-    if (C == FieldSeparator) {
-      if (K == FieldCount) break;  // fields past the tenth are ignored
-      ++K;
-    } else {
-      Field[static_cast<std::size_t>(K)].push_back(C);
-    }
+  for (;;) {
+    const std::size_t Separator = Rest.find(FieldSeparator);
+    Field[static_cast<std::size_t>(K)] = Rest.substr(0, Separator);
+    if (Separator == std::string_view::npos) break;
+    if (K == FieldCount) break;  // fields past the tenth are ignored
+    Rest.remove_prefix(Separator + 1);
+    ++K;
   }
 
   bool Forward = true;
