@@ -3,8 +3,8 @@
 // startup_probe: starts a program on the current X display and reports how long
 // it took from exec until its first top-level window was mapped and until that
 // window was first painted completely, and its peak resident memory once it has
-// settled after that. With --click it then clicks at a point of that window
-// (through xdotool), waits for the next window to be mapped and painted and
+// settled after that. With --click it then clicks at a point of that window,
+// waits for the next window to be mapped and painted and
 // reports the peak memory again. With --keys it then types into the last window
 // and times each key until the window shows its answer. The program is stopped
 // at the end.
@@ -213,6 +213,18 @@ class TProbe {
     return Time;
   }
 
+  // Clicks the first mouse button at X, Y in the last mapped window, through
+  // XTEST as the keys go: the pointer moves there, then the button is pressed
+  // and released at once.
+  void Click(int X, int Y) {
+    xcb_test_fake_input(Connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root,
+                        static_cast<std::int16_t>(Place.X + X),
+                        static_cast<std::int16_t>(Place.Y + Y), 0);
+    xcb_test_fake_input(Connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(Connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(Connection);
+  }
+
   // Gives the keyboard to the last mapped window, as a window manager would.
   void Focus() {
     xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, Window, XCB_CURRENT_TIME);
@@ -382,20 +394,6 @@ pid_t Start(const std::vector<char*>& Command, const std::vector<char*>& Environ
   return Program;
 }
 
-void Click(xcb_window_t Window, const std::string& X, const std::string& Y) {
-  std::vector<std::string> Words = {"xdotool", "mousemove", "--window", std::to_string(Window),
-                                    X,         Y,           "click",    "1"};
-  std::vector<char*> Arguments;
-  for (auto& Word : Words) Arguments.push_back(Word.data());
-  Arguments.push_back(nullptr);
-  pid_t Tool = 0;
-  if (posix_spawnp(&Tool, "xdotool", nullptr, nullptr, Arguments.data(), environ) != 0)
-    Fail("cannot start xdotool");
-  int Status = 0;
-  waitpid(Tool, &Status, 0);
-  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) Fail("xdotool failed");
-}
-
 // SIGTERM first, so that a program run under a profiler can still write its data.
 void Stop(pid_t Program) {
   kill(Program, SIGTERM);
@@ -530,7 +528,7 @@ void RelabelKeys(TProbe& Probe, pid_t Program, int Rounds) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  std::optional<std::pair<std::string, std::string>> ClickAt;
+  std::optional<std::pair<int, int>> ClickAt;
   std::string KeyKind;
   int Rounds = 0;
   int Loops = 0;
@@ -538,7 +536,7 @@ int main(int argc, char* argv[]) {
   int First = 1;
   for (;;) {
     if (First + 2 < argc && std::strcmp(argv[First], "--click") == 0) {
-      ClickAt = {argv[First + 1], argv[First + 2]};
+      ClickAt = {std::atoi(argv[First + 1]), std::atoi(argv[First + 2])};
       First += 3;
     } else if (First + 2 < argc && std::strcmp(argv[First], "--keys") == 0) {
       KeyKind = argv[First + 1];
@@ -578,7 +576,7 @@ int main(int argc, char* argv[]) {
   TProbe Probe;
   const auto Started = TClock::now();
   const pid_t Program = Start(Command);
-  const xcb_window_t Window = Probe.WaitForMap(Program);
+  Probe.WaitForMap(Program);
   const auto Mapped = TClock::now();
   const long CpuAtMap = CpuMicroseconds(Program);
   Probe.WaitForPaint(Program);
@@ -590,7 +588,7 @@ int main(int argc, char* argv[]) {
   if (ClickAt) {
     const auto Clicked = TClock::now();
     const long CpuAtClick = CpuMicroseconds(Program);
-    Click(Window, ClickAt->first, ClickAt->second);
+    Probe.Click(ClickAt->first, ClickAt->second);
     Probe.WaitForMap(Program);
     const auto Next = TClock::now();
     Probe.WaitForPaint(Program);
