@@ -16,7 +16,7 @@
 // Every request a client sends passes through wl_proxy_marshal_array_flags,
 // which libwayland-client itself calls through its procedure linkage table, so
 // this one function sees Qt's requests and Mesa's alike. Until the first frame
-// the library compares interface names of requests (a few hundred at start);
+// the library compares interface names of requests (a few dozen at start);
 // after it, every request goes straight through.
 
 #include <dlfcn.h>
