@@ -4,8 +4,8 @@
 // it took from exec until its first top-level window was mapped and until that
 // window was first painted completely, and its peak resident memory once it has
 // settled after that. With --click it then clicks at a point of that window,
-// waits for the next window to be mapped and painted and
-// reports the peak memory again. With --keys it then types into the last window
+// waits for the next window to be mapped and painted and reports the peak
+// memory again. With --keys it then types into the last window
 // and times each key until the window shows its answer. The program is stopped
 // at the end.
 //
@@ -486,6 +486,8 @@ void MeasureWayland(const std::string& Library, const std::vector<char*>& Comman
     if (TClock::now() > Deadline) Fail("the program showed no frame in time");
   }
   close(Pipe[0]);
+  if (Line.empty() && waitpid(Program, nullptr, WNOHANG) == Program)
+    Fail("the program ended too early");
   long FrameAt = -1, Cpu = -1;
   int Width = 0, Height = 0;
   if (std::sscanf(Line.c_str(), "frame_mono_us=%ld frame_cpu_us=%ld buffer=%dx%d", &FrameAt, &Cpu,
@@ -586,8 +588,8 @@ int main(int argc, char* argv[]) {
               Microseconds(Painted - Started), CpuAtMap, PeakKilobytes(Program));
 
   if (ClickAt) {
-    const auto Clicked = TClock::now();
     const long CpuAtClick = CpuMicroseconds(Program);
+    const auto Clicked = TClock::now();
     Probe.Click(ClickAt->first, ClickAt->second);
     Probe.WaitForMap(Program);
     const auto Next = TClock::now();
