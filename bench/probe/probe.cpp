@@ -3,18 +3,31 @@
 // startup_probe: starts a program on the current X display and reports how long
 // it took from exec until its first top-level window was mapped and until that
 // window was first painted completely, and its peak resident memory once it has
-// settled after that. With --click it then clicks at a point of that window
-// (through xdotool), waits for the next window to be mapped and painted and
-// reports the peak memory again. With --keys it then types into the last window
+// settled after that. With --click it then clicks at a point of that window,
+// waits for the next window to be mapped and painted and reports the peak
+// memory again. With --keys it then types into the last window
 // and times each key until the window shows its answer. The program is stopped
 // at the end.
 //
-//   startup_probe [--click X Y] [--keys drill|relabel ROUNDS] [--trace] -- PROGRAM [ARGUMENT...]
+//   startup_probe [--click X Y] [--keys drill|relabel ROUNDS] [--load N] [--trace] -- PROGRAM
+//                 [ARGUMENT...]
+//   startup_probe --wayland FRAMETRACE_LIBRARY -- PROGRAM [ARGUMENT...]
 //
 // prints one line:
-//   map_us=N paint_us=N cpu_us=N hwm_kb=N [click_map_us=N click_paint_us=N click_hwm_kb=N]
-//   [first_key_us=N KIND_us=N,N,...]
-// (cpu_us: processor time the program had used when its window was mapped)
+//   map_us=N paint_us=N cpu_us=N hwm_kb=N [click_map_us=N click_paint_us=N click_cpu_us=N
+//   click_hwm_kb=N] [first_key_us=N KIND_us=N,N,...]
+// (cpu_us: processor time the program had used when its window was mapped;
+// click_cpu_us: what it used from the click to the drill window's complete paint)
+//
+// --load N: N busy loops run on the processors while the keys are timed (and
+// only then), so that the keys meet a machine that has other work.
+//
+// --wayland: the program is a client of the Wayland compositor named by
+// WAYLAND_DISPLAY, with the frametrace library preloaded; it reports when the
+// first frame was committed (see frametrace.cpp). Prints one line:
+//   frame_us=N cpu_us=N hwm_kb=N buffer=WxH gl=none|EGL+GL+mesa+LLVM
+// (cpu_us: processor time by the first frame; gl: which parts of the GL stack
+// the program has mapped once settled)
 //
 // Without a window manager a map request is carried out at once, so the map
 // event is the moment the window reaches the screen. "Painted completely" is read
@@ -40,6 +53,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/damage.h>
@@ -199,6 +213,18 @@ class TProbe {
     return Time;
   }
 
+  // Clicks the first mouse button at X, Y in the last mapped window, through
+  // XTEST as the keys go: the pointer moves there, then the button is pressed
+  // and released at once.
+  void Click(int X, int Y) {
+    xcb_test_fake_input(Connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root,
+                        static_cast<std::int16_t>(Place.X + X),
+                        static_cast<std::int16_t>(Place.Y + Y), 0);
+    xcb_test_fake_input(Connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(Connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(Connection);
+  }
+
   // Gives the keyboard to the last mapped window, as a window manager would.
   void Focus() {
     xcb_set_input_focus(Connection, XCB_INPUT_FOCUS_POINTER_ROOT, Window, XCB_CURRENT_TIME);
@@ -354,30 +380,18 @@ long PeakKilobytes(pid_t Program) {
 }
 
 // The program's own output goes nowhere, so that the probe's line stands alone.
-pid_t Start(const std::vector<char*>& Command) {
+// Environment: the program's, or the probe's own when empty.
+pid_t Start(const std::vector<char*>& Command, const std::vector<char*>& Environment = {}) {
   posix_spawn_file_actions_t Quiet;
   posix_spawn_file_actions_init(&Quiet);
   posix_spawn_file_actions_addopen(&Quiet, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&Quiet, 2, "/dev/null", O_WRONLY, 0);
   pid_t Program = 0;
-  const int Error = posix_spawn(&Program, Command[0], &Quiet, nullptr, Command.data(), environ);
+  const int Error = posix_spawn(&Program, Command[0], &Quiet, nullptr, Command.data(),
+                                Environment.empty() ? environ : Environment.data());
   posix_spawn_file_actions_destroy(&Quiet);
   if (Error != 0) Fail(std::string("cannot start ") + Command[0] + ": " + std::strerror(Error));
   return Program;
-}
-
-void Click(xcb_window_t Window, const std::string& X, const std::string& Y) {
-  std::vector<std::string> Words = {"xdotool", "mousemove", "--window", std::to_string(Window),
-                                    X,         Y,           "click",    "1"};
-  std::vector<char*> Arguments;
-  for (auto& Word : Words) Arguments.push_back(Word.data());
-  Arguments.push_back(nullptr);
-  pid_t Tool = 0;
-  if (posix_spawnp(&Tool, "xdotool", nullptr, nullptr, Arguments.data(), environ) != 0)
-    Fail("cannot start xdotool");
-  int Status = 0;
-  waitpid(Tool, &Status, 0);
-  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) Fail("xdotool failed");
 }
 
 // SIGTERM first, so that a program run under a profiler can still write its data.
@@ -398,6 +412,92 @@ std::string List(const std::vector<long>& Values) {
   std::string Text;
   for (long Value : Values) Text += (Text.empty() ? "" : ",") + std::to_string(Value);
   return Text;
+}
+
+// Busy loops, one process each, until they are ended with Stop.
+std::vector<pid_t> StartLoad(int Loops) {
+  std::vector<pid_t> Busy;
+  for (int Loop = 0; Loop < Loops; ++Loop) {
+    const pid_t Child = fork();
+    if (Child < 0) Fail("cannot start a busy loop");
+    if (Child == 0) {
+      // A probe that fails must not leave its loops behind.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() == 1) _exit(0);
+      volatile unsigned long Count = 0;
+      for (;;) Count = Count + 1;
+    }
+    Busy.push_back(Child);
+  }
+  return Busy;
+}
+
+// The parts of the GL stack that the program has mapped: "none", or their
+// names joined by "+".
+std::string GlStack(pid_t Program) {
+  const std::string Maps = ProcFile(Program, "maps");
+  const std::pair<const char*, const char*> Parts[] = {{"EGL", "/libEGL"},   {"GL", "/libGL"},
+                                                       {"mesa", "/dri/"},    {"mesa", "libgallium"},
+                                                       {"mesa", "libglapi"}, {"LLVM", "/libLLVM"}};
+  std::string Found;
+  for (const auto& [Name, Path] : Parts) {
+    if (Maps.find(Path) == std::string::npos) continue;
+    if (("+" + Found + "+").find(std::string("+") + Name + "+") != std::string::npos) continue;
+    Found += (Found.empty() ? "" : "+") + std::string(Name);
+  }
+  return Found.empty() ? "none" : Found;
+}
+
+// The first frame of a Wayland client, as the preloaded frametrace library
+// reports it through a pipe: exec to the frame, processor time by then, and
+// the figures once the program has settled.
+void MeasureWayland(const std::string& Library, const std::vector<char*>& Command) {
+  int Pipe[2];
+  if (pipe(Pipe) != 0) Fail("cannot make a pipe");
+  fcntl(Pipe[0], F_SETFD, FD_CLOEXEC);
+  std::vector<std::string> Settings = {"FRAMETRACE_FD=" + std::to_string(Pipe[1])};
+  const char* Preloaded = std::getenv("LD_PRELOAD");
+  Settings.push_back(
+      "LD_PRELOAD=" + Library +
+      (Preloaded != nullptr && *Preloaded != '\0' ? std::string(" ") + Preloaded : ""));
+  std::vector<char*> Environment;
+  for (auto& Setting : Settings) Environment.push_back(Setting.data());
+  for (char** Variable = environ; *Variable != nullptr; ++Variable) {
+    if (std::strncmp(*Variable, "FRAMETRACE_FD=", 14) != 0 &&
+        std::strncmp(*Variable, "LD_PRELOAD=", 11) != 0)
+      Environment.push_back(*Variable);
+  }
+  Environment.push_back(nullptr);
+
+  const auto Started = TClock::now();
+  const pid_t Program = Start(Command, Environment);
+  close(Pipe[1]);
+  std::string Line;
+  const auto Deadline = Started + PhaseLimit;
+  for (char Chunk[256];;) {
+    pollfd Watch{Pipe[0], POLLIN, 0};
+    if (poll(&Watch, 1, 50) > 0) {
+      const ssize_t Got = read(Pipe[0], Chunk, sizeof Chunk);
+      if (Got <= 0) break;  // reported, or nobody is left to report
+      Line.append(Chunk, static_cast<std::size_t>(Got));
+      continue;
+    }
+    if (waitpid(Program, nullptr, WNOHANG) == Program) Fail("the program ended too early");
+    if (TClock::now() > Deadline) Fail("the program showed no frame in time");
+  }
+  close(Pipe[0]);
+  if (Line.empty() && waitpid(Program, nullptr, WNOHANG) == Program)
+    Fail("the program ended too early");
+  long FrameAt = -1, Cpu = -1;
+  int Width = 0, Height = 0;
+  if (std::sscanf(Line.c_str(), "frame_mono_us=%ld frame_cpu_us=%ld buffer=%dx%d", &FrameAt, &Cpu,
+                  &Width, &Height) != 4)
+    Fail("no first frame reported (is " + Library + " the frametrace library?)");
+  WaitUntilIdle(Program);
+  std::printf("frame_us=%ld cpu_us=%ld hwm_kb=%ld buffer=%dx%d gl=%s\n",
+              FrameAt - Microseconds(Started.time_since_epoch()), Cpu, PeakKilobytes(Program),
+              Width, Height, GlStack(Program).c_str());
+  Stop(Program);
 }
 
 constexpr xcb_keysym_t Return = 0xff0d;
@@ -430,13 +530,15 @@ void RelabelKeys(TProbe& Probe, pid_t Program, int Rounds) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  std::optional<std::pair<std::string, std::string>> ClickAt;
+  std::optional<std::pair<int, int>> ClickAt;
   std::string KeyKind;
   int Rounds = 0;
+  int Loops = 0;
+  std::string WaylandLibrary;
   int First = 1;
   for (;;) {
     if (First + 2 < argc && std::strcmp(argv[First], "--click") == 0) {
-      ClickAt = {argv[First + 1], argv[First + 2]};
+      ClickAt = {std::atoi(argv[First + 1]), std::atoi(argv[First + 2])};
       First += 3;
     } else if (First + 2 < argc && std::strcmp(argv[First], "--keys") == 0) {
       KeyKind = argv[First + 1];
@@ -444,6 +546,13 @@ int main(int argc, char* argv[]) {
       if ((KeyKind != "drill" && KeyKind != "relabel") || Rounds < 1)
         Fail("--keys takes drill or relabel and a number of rounds");
       First += 3;
+    } else if (First + 1 < argc && std::strcmp(argv[First], "--load") == 0) {
+      Loops = std::atoi(argv[First + 1]);
+      if (Loops < 0) Fail("--load takes a number of busy loops");
+      First += 2;
+    } else if (First + 1 < argc && std::strcmp(argv[First], "--wayland") == 0) {
+      WaylandLibrary = argv[First + 1];
+      First += 2;
     } else if (First < argc && std::strcmp(argv[First], "--trace") == 0) {
       const char* Name = std::getenv("KEYTRACE_FILE");
       Trace = std::fopen(Name != nullptr ? Name : "keytrace.log", "a");
@@ -456,15 +565,20 @@ int main(int argc, char* argv[]) {
   }
   if (First >= argc || std::strcmp(argv[First], "--") != 0 || First + 1 >= argc)
     Fail(
-        "usage: startup_probe [--click X Y] [--keys drill|relabel ROUNDS] [--trace] -- PROGRAM "
-        "[ARGUMENT...]");
+        "usage: startup_probe [--click X Y] [--keys drill|relabel ROUNDS] [--load N] [--trace] -- "
+        "PROGRAM [ARGUMENT...]\n"
+        "       startup_probe --wayland FRAMETRACE_LIBRARY -- PROGRAM [ARGUMENT...]");
   std::vector<char*> Command(argv + First + 1, argv + argc);
   Command.push_back(nullptr);
+  if (!WaylandLibrary.empty()) {
+    MeasureWayland(WaylandLibrary, Command);
+    return 0;
+  }
 
   TProbe Probe;
   const auto Started = TClock::now();
   const pid_t Program = Start(Command);
-  const xcb_window_t Window = Probe.WaitForMap(Program);
+  Probe.WaitForMap(Program);
   const auto Mapped = TClock::now();
   const long CpuAtMap = CpuMicroseconds(Program);
   Probe.WaitForPaint(Program);
@@ -474,23 +588,27 @@ int main(int argc, char* argv[]) {
               Microseconds(Painted - Started), CpuAtMap, PeakKilobytes(Program));
 
   if (ClickAt) {
+    const long CpuAtClick = CpuMicroseconds(Program);
     const auto Clicked = TClock::now();
-    Click(Window, ClickAt->first, ClickAt->second);
+    Probe.Click(ClickAt->first, ClickAt->second);
     Probe.WaitForMap(Program);
     const auto Next = TClock::now();
     Probe.WaitForPaint(Program);
     const auto NextPainted = TClock::now();
+    const long CpuAtPaint = CpuMicroseconds(Program);
     WaitUntilIdle(Program);
-    std::printf(" click_map_us=%ld click_paint_us=%ld click_hwm_kb=%ld",
+    std::printf(" click_map_us=%ld click_paint_us=%ld click_cpu_us=%ld click_hwm_kb=%ld",
                 Microseconds(Next - Clicked), Microseconds(NextPainted - Clicked),
-                PeakKilobytes(Program));
+                CpuAtPaint - CpuAtClick, PeakKilobytes(Program));
   }
   if (!KeyKind.empty()) {
     Probe.Focus();
+    const std::vector<pid_t> Busy = StartLoad(Loops);
     if (KeyKind == "drill")
       DrillKeys(Probe, Program, Rounds);
     else
       RelabelKeys(Probe, Program, Rounds);
+    for (const pid_t Loop : Busy) Stop(Loop);
   }
   std::printf("\n");
   Stop(Program);
