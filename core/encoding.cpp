@@ -54,15 +54,19 @@ bool TUtf16Decoder::Decode(std::string_view Chunk, std::string& Out) {
 bool TellLines(std::vector<std::string>& Lines, bool Utf8Mark) {
   std::size_t Utf8Lines = 0;
   std::size_t OtherLines = 0;
-  for (const std::string& Line : Lines) {
+  std::vector<bool> EightBit(Lines.size());  // each line checked once: a line may be 1 MiB
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    const std::string& Line = Lines[I];
     if (Line.find('\0') != std::string::npos) return false;  // UTF-16 or -32 without a mark
     if (IsAscii(Line)) continue;
-    ++(IsValidUtf8(Line) ? Utf8Lines : OtherLines);
+    EightBit[I] = !IsValidUtf8(Line);
+    ++(EightBit[I] ? OtherLines : Utf8Lines);
   }
   // Windows-1251 all through (or plain ASCII): the bytes stay as they are.
   if (!Utf8Mark && (Utf8Lines == 0 || Utf8Lines < OtherLines)) return true;
-  for (std::string& Line : Lines) {
-    if (IsValidUtf8(Line)) continue;
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    std::string& Line = Lines[I];
+    if (!EightBit[I]) continue;
     std::string Text = DecodeFromCodePage(Line, TCodePage::Windows1251);
     // The one byte that Windows-1251 leaves undefined: this line is neither.
     if (Text.find(ReplacementCharacter) != std::string::npos) return false;
