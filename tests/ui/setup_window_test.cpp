@@ -45,7 +45,7 @@ class SetupWindowTest : public QObject {
     QVERIFY(!W.Form1.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!W.Form1.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(W.Form1.font().pixelSize(), 11);
-    QCOMPARE(W.Form1.font().families(), (QStringList{"Liberation Sans", "Arimo", "Arial"}));
+    QCOMPARE(W.Form1.font().families(), AskedFamilies());
     QVERIFY(!W.Form2.isVisible());  // the drill window waits, hidden
   }
 
