@@ -72,9 +72,12 @@ class SetupWindowTest : public QObject {
   }
 
   // The windows carry the installed icon's pictures, the same files, whether or
-  // not the program is installed.
+  // not the program is installed; they get it once the setup window has painted.
   void windowIconIsTheInstalledOne() {
     TWindows W;
+    ShowFirstWindow(&W.Form1);
+    QVERIFY(QApplication::windowIcon().isNull());
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     const QIcon Icon = W.Form1.windowIcon();
     QCOMPARE(Icon.cacheKey(), W.Form2.windowIcon().cacheKey());
     for (const int Size : {16, 24, 32, 48, 64}) {
