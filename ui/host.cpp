@@ -118,8 +118,8 @@ void SetUpApplication() {
 }
 
 void ShowFirstWindow(QWidget* Window) {
-  // Decoding the icon's five pictures costs more than a fortieth of the work
-  // before the first paint, and nothing in the window shows it.
+  // Decoding the icon's five pictures costs about a fortieth of the work before
+  // the first paint, and nothing in the window shows it.
   new TAfterFirstPaint(Window, [] { QApplication::setWindowIcon(WindowIcon()); });
   Window->show();
 }

@@ -40,8 +40,8 @@ QString InstalledWindowFamily() {
 
 QFont WindowFont(int Height) {
   // One family where one is installed. Given a list, Qt works out the system's
-  // fallback fonts as it loads each size (fontconfig sorts every font, a tenth of
-  // the start-up); given one family, it asks only when a character is missing.
+  // fallback fonts as soon as it loads the font (fontconfig sorts every installed
+  // font: 4 % of the start-up); given one family, only once a character is missing.
   static const QString Installed = InstalledWindowFamily();
   QFont Font;
   if (Installed.isEmpty())
