@@ -18,6 +18,6 @@ int main(int argc, char* argv[]) {
   TForm1 Form1;
   TForm2 Form2;
   Form1.SetDrillWindow(&Form2);
-  Form1.show();
+  ShowFirstWindow(&Form1);
   return QApplication::exec();
 }

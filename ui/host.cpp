@@ -3,6 +3,7 @@
 #include "ui/host.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
+#include <utility>
 
 #include "core/fileio.h"
 #include "core/selection.h"
@@ -36,6 +38,34 @@ class TMessageBox : public QMessageBox {
     QMessageBox::showEvent(Event);  // fits the box to its text
     CentreOnScreen(this);
   }
+};
+
+// Runs Work once, after the first paint of the window it watches: queued, so that
+// the window's other controls have painted and the picture has gone to the screen.
+class TAfterFirstPaint : public QObject {
+ public:
+  TAfterFirstPaint(QWidget* Window, std::function<void()> Work)
+      : QObject(Window), Pending(std::move(Work)) {
+    Window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) {
+      Watched->removeEventFilter(this);
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            Pending();
+            deleteLater();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> Pending;
 };
 
 void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
@@ -81,17 +111,23 @@ void SetUpApplication() {
   Title() = ApplicationTitle(QCoreApplication::applicationFilePath());
   QApplication::setApplicationName(QLatin1String(DesktopName));
   QGuiApplication::setDesktopFileName(QLatin1String(DesktopName));
-  QApplication::setWindowIcon(WindowIcon());
   // Not the display name: Qt would append it to every window's caption.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   static TQtHost Host;
   SetHost(&Host);
 }
 
+void ShowFirstWindow(QWidget* Window) {
+  // Decoding the icon's five pictures costs about a fortieth of the work before
+  // the first paint, and nothing in the window shows it.
+  new TAfterFirstPaint(Window, [] { QApplication::setWindowIcon(WindowIcon()); });
+  Window->show();
+}
+
 QIcon WindowIcon() {
-  // Read at once with Qt's built-in PNG reader: X11 takes every size as the first
-  // window is made, and naming files instead would have Qt look for icon engine
-  // plugins first, which cost more than reading the five small pictures.
+  // Read at once with Qt's built-in PNG reader: X11 takes every size as the icon
+  // is set, and naming files instead would have Qt look for icon engine plugins
+  // first, which cost more than reading the five small pictures.
   QIcon Icon;
   for (const int Size : {16, 24, 32, 48, 64}) {
     QImageReader Reader(QStringLiteral(":/icons/wordstrip-%1.png").arg(Size), "png");

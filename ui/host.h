@@ -29,10 +29,15 @@ class TQtHost : public THost {
 void PrepareDesktop();
 
 // Start-up of the application object: Qt's Fusion style in its light colours, the
-// name under which desktops match the windows to wordstrip.desktop, the window
-// icon, the title from the program file, the core's host, and no quitting behind
-// the program's back (it ends only through EndProgram).
+// name under which desktops match the windows to wordstrip.desktop, the title
+// from the program file, the core's host, and no quitting behind the program's
+// back (it ends only through EndProgram).
 void SetUpApplication();
+
+// Shows the program's first window, then, once its first paint has gone to the
+// screen, gives the windows their icon (WindowIcon), which panels read from a
+// window whenever it changes.
+void ShowFirstWindow(QWidget* Window);
 
 // The installed icon's pictures, which the program carries built in: the windows'
 // icon, which X11 panels read from the window (_NET_WM_ICON). Wayland panels take

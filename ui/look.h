@@ -36,7 +36,8 @@ void KeepFixedSize(QWidget* Window);
 // Liberation Sans; Arimo and Arial share its metrics. Without them, the system's
 // sans serif.
 QStringList WindowFontFamilies();
-// The windows' font, Height pixels high.
+// The windows' font, Height pixels high: the first of those families that is
+// installed, or else all of them, for the system to choose.
 QFont WindowFont(int Height);
 
 // While it lives, the application's font is the windows' font, so that controls

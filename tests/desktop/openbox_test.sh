@@ -29,6 +29,7 @@ active() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-f]*' | 
 focused() { printf '0x%x\n' "$(xdotool getwindowfocus)"; }
 name() { xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p'; }
 pid_of() { xprop -id "$1" _NET_WM_PID | grep -o '[0-9]*$'; }
+icon_sizes() { xprop -id "$1" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*):.*/\1/p' | sort -n | tr '\n' ' '; }
 # The program's client window that the window manager lists under the name $1, other than $2.
 client() {
   local w
@@ -60,10 +61,10 @@ check_ordinary() {
   case $actions in *MAXIMIZE* | *RESIZE*) fail "$2 may be maximised or resized: $actions" ;; esac
   functions=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.* = [^,]*, \([^,]*\),.*/\1/p')
   [ -n "$functions" ] && [ $((functions & 16)) -eq 0 ] || fail "$2 asks for maximise: functions $functions"
-  # The program's own icon in the sizes it carries, for panels that read it from the window.
-  local icons
-  icons=$(xprop -id "$1" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*):.*/\1/p' | sort -n | tr '\n' ' ')
-  [ "$icons" = "16 24 32 48 64 " ] || fail "$2 has the icons '$icons', not wordstrip's 16 to 64"
+  # The program's own icon in the sizes it carries, for panels that read it from the
+  # window; the setup window gets it just after its first paint.
+  wait_for "[ \"\$(icon_sizes $1)\" = '16 24 32 48 64 ' ]" ||
+    fail "$2 has the icons '$(icon_sizes "$1")', not wordstrip's 16 to 64"
 }
 
 openbox >"$work/openbox.log" 2>&1 &

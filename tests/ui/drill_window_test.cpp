@@ -211,7 +211,7 @@ class DrillWindowTest : public QObject {
       QCOMPARE(Control->size(), Place.size());
     }
     QCOMPARE(Control->font().pixelSize(), FontHeight);
-    QCOMPARE(Control->font().families(), (QStringList{"Liberation Sans", "Arimo", "Arial"}));
+    QCOMPARE(Control->font().families(), AskedFamilies());
     if (!Color.isEmpty()) QCOMPARE(TextColor(Control).name(), Color);
   }
 

@@ -4,6 +4,7 @@
 // windows get on this machine, with at least one pixel to spare; and the colours
 // stay the program's own whatever the desktop's theme.
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,14 @@ class FitTest : public QObject {
           qPrintable(Text), Width, Room, qPrintable(Family), Control->font().pixelSize());
     QVERIFY2(Width + 1 <= Room,
              qPrintable(QStringLiteral("%1 pixels wide, room for %2").arg(Width).arg(Room)));
+  }
+
+  // The windows ask for one family, yet a letter that it lacks still shows, in a
+  // font the system falls back to: Georgian and Armenian, which Liberation Sans lacks.
+  void lettersMissingFromTheFontStillShow() {
+    const QFontMetrics Metrics(WindowFont(17));
+    for (const char32_t Letter : {U'\u10D0', U'\u0531'})
+      QVERIFY2(Metrics.inFontUcs4(Letter), qPrintable(QString::number(Letter, 16)));
   }
 
   // The program's palette is Fusion's own, as Qt gives it where no desktop theme

@@ -45,7 +45,7 @@ class SetupWindowTest : public QObject {
     QVERIFY(!W.Form1.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!W.Form1.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(W.Form1.font().pixelSize(), 11);
-    QCOMPARE(W.Form1.font().families(), (QStringList{"Liberation Sans", "Arimo", "Arial"}));
+    QCOMPARE(W.Form1.font().families(), AskedFamilies());
     QVERIFY(!W.Form2.isVisible());  // the drill window waits, hidden
   }
 
@@ -72,9 +72,12 @@ class SetupWindowTest : public QObject {
   }
 
   // The windows carry the installed icon's pictures, the same files, whether or
-  // not the program is installed.
+  // not the program is installed; they get it once the setup window has painted.
   void windowIconIsTheInstalledOne() {
     TWindows W;
+    ShowFirstWindow(&W.Form1);
+    QVERIFY(QApplication::windowIcon().isNull());
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     const QIcon Icon = W.Form1.windowIcon();
     QCOMPARE(Icon.cacheKey(), W.Form2.windowIcon().cacheKey());
     for (const int Size : {16, 24, 32, 48, 64}) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -139,6 +140,14 @@ QList<TBoxSeen> TWindows::Run(const std::string& WordList, const std::string& Pr
 void TypeText(QWidget* Widget, const QString& Text) {
   for (const QChar C : Text)
     QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key_unknown, QString(C), Qt::NoModifier);
+}
+
+QStringList AskedFamilies() {
+  const QStringList Preferred{"Liberation Sans", "Arimo", "Arial"};
+  const QStringList Installed = QFontDatabase::families();
+  for (const QString& Family : Preferred)
+    if (Installed.contains(Family)) return {Family};
+  return Preferred;
 }
 
 QColor TextColor(const QWidget* Widget) {

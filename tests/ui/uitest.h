@@ -107,6 +107,10 @@ int TextRoom(const QWidget* Control, const QWidget* Until = nullptr);
 // Pixels that Text takes in the control's font.
 int TextWidth(const QWidget* Control, const QString& Text);
 
+// The families a window's font asks for: the first of Liberation Sans, Arimo and
+// Arial that is installed, alone; all three where none is.
+QStringList AskedFamilies();
+
 // Types text into a widget one character at a time, Cyrillic included.
 void TypeText(QWidget* Widget, const QString& Text);
 QColor TextColor(const QWidget* Widget);  // WindowText of a label, Text of an edit box
