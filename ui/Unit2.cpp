@@ -279,7 +279,7 @@ QString TForm2::Shown(const std::string& Bytes) const {
 }
 
 void TForm2::Announce(const std::string& Text, const std::string& More) {
-  Speech->Announce(Line(Text), Line(More));
+  if (Speech->Heard()) Speech->Announce(Line(Text), Line(More));
 }
 
 // The command sees the answer box as typed. A command that ended the work has

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QMetaMethod>
 #include <QWidget>
 
 namespace {
@@ -71,6 +72,11 @@ TAnnouncer::TAnnouncer(QWidget* Window) : QObject(Window), Notice(new QObject(th
     return true;
   }();
   Q_UNUSED(FactoryInstalled);
+}
+
+bool TAnnouncer::Heard() const {
+  return QAccessible::isActive() ||
+         isSignalConnected(QMetaMethod::fromSignal(&TAnnouncer::Announced));
 }
 
 void TAnnouncer::Announce(const QString& Text, const QString& More) {

@@ -34,6 +34,11 @@ class TAnnouncer : public QObject {
   // repeats a part of Text (Orca drops it: "no" after "NO!").
   void Announce(const QString& Text, const QString& More = {});
 
+  // Whether anything would hear an announcement now: a screen reader, or a
+  // receiver of Announced. Announcing converts the whole text, which for a huge
+  // card is worth skipping when nobody hears it.
+  bool Heard() const;
+
   // The notification, whose accessible name is what was said last.
   QObject* Notification() const { return Notice; }
   const QString& Text() const { return Shown; }

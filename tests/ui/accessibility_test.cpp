@@ -135,6 +135,24 @@ class AccessibilityTest : public QObject {
     QCOMPARE(Form->windowTitle(), QStringLiteral(" "));  // the captions stay
   }
 
+  // Unheard, nothing is said: a huge card's text is not converted for nobody.
+  void nothingIsSaidUnheard() {
+    QVERIFY(!QAccessible::isActive());
+    TTempDir Dir;
+    Dir.Write("words.txt", TwoCats);
+    Dir.Write("vorn", "\x07\x07");
+    TWindows W;
+    auto* Announcer = W.Form2.findChild<TAnnouncer*>();
+    W.Run(Dir.File("words.txt"), Dir.File("vorn"));
+    TypeText(W.AnswerBox(), QStringLiteral("x"));
+    QTest::keyClick(W.AnswerBox(), Qt::Key_Return);
+    QVERIFY(Announcer->Text().isEmpty());
+    QSignalSpy Said{Announcer, &TAnnouncer::Announced};
+    TypeText(W.AnswerBox(), QStringLiteral("x"));
+    QTest::keyClick(W.AnswerBox(), Qt::Key_Return);
+    QCOMPARE(Said.size(), 1);
+  }
+
   // The notification sits in a status line of the drill window: Orca says the
   // text of a notification there without the word "notification".
   void announcerIsAStatusLineNotification() {
