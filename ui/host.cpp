@@ -15,6 +15,7 @@
 #include "core/fileio.h"
 #include "core/selection.h"
 #include "ui/look.h"
+#include "ui/wayland.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void SetUpApplication() {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   static TQtHost Host;
   SetHost(&Host);
+  PrepareWindowFrames();
 }
 
 QIcon WindowIcon() {

@@ -30,8 +30,9 @@ void PrepareDesktop();
 
 // Start-up of the application object: Qt's Fusion style in its light colours, the
 // name under which desktops match the windows to wordstrip.desktop, the window
-// icon, the title from the program file, the core's host, and no quitting behind
-// the program's back (it ends only through EndProgram).
+// icon, the title from the program file, the core's host, no quitting behind
+// the program's back (it ends only through EndProgram), and on Wayland the
+// windows' frames (ui/wayland.h).
 void SetUpApplication();
 
 // The installed icon's pictures, which the program carries built in: the windows'

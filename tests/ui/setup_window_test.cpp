@@ -13,12 +13,15 @@
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/common.h"
 #include "tests/support/support.h"
 #include "tests/ui/uitest.h"
 #include "ui/host.h"
 #include "ui/look.h"
+#include "ui/wayland.h"
 
 namespace {
 
@@ -463,6 +466,48 @@ class SetupWindowTest : public QObject {
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("wordstrip"));
     QCOMPARE(qgetenv("RESOURCE_NAME"), QByteArray("wordstrip"));
     QVERIFY(!QGuiApplication::desktopSettingsAware());
+  }
+
+  // The frames go to the compositor only where it draws them for xdg-shell
+  // windows and the user has left Qt's Wayland choices alone; the compositor is
+  // not even asked otherwise.
+  void frameLeftToCompositor_data() {
+    QTest::addColumn<QStringList>("Chosen");
+    QTest::addColumn<QStringList>("Globals");
+    QTest::addColumn<bool>("Left");
+    const QStringList Decorating = {"wl_compositor", "wl_shm", "xdg_wm_base",
+                                    "zxdg_decoration_manager_v1"};
+    QTest::newRow("compositor draws frames") << QStringList() << Decorating << true;
+    QTest::newRow("no decoration protocol")
+        << QStringList() << QStringList{"wl_compositor", "wl_shm", "xdg_wm_base"} << false;
+    QTest::newRow("only the older KDE protocol")
+        << QStringList()
+        << QStringList{"wl_compositor", "xdg_wm_base", "org_kde_kwin_server_decoration_manager"}
+        << false;
+    QTest::newRow("decorations without xdg-shell")
+        << QStringList() << QStringList{"wl_compositor", "zxdg_decoration_manager_v1"} << false;
+    QTest::newRow("compositor not reached") << QStringList() << QStringList() << false;
+    for (const char* Name :
+         {"QT_WAYLAND_DISABLE_WINDOWDECORATION", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION",
+          "QT_WAYLAND_DECORATION", "QT_WAYLAND_SHELL_INTEGRATION"}) {
+      QTest::newRow(Name) << QStringList{Name} << Decorating << false;
+    }
+  }
+  void frameLeftToCompositor() {
+    QFETCH(QStringList, Chosen);
+    QFETCH(QStringList, Globals);
+    QFETCH(bool, Left);
+    bool Asked = false;
+    const bool Result = LeaveFrameToCompositor(
+        [&](const char* Name) { return Chosen.contains(QLatin1String(Name)); },
+        [&] {
+          Asked = true;
+          std::vector<std::string> Names;
+          for (const QString& Global : Globals) Names.push_back(Global.toStdString());
+          return Names;
+        });
+    QCOMPARE(Result, Left);
+    QCOMPARE(Asked, Chosen.isEmpty());
   }
 };
 
