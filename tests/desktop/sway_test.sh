@@ -49,9 +49,16 @@ as_user+=(WAYLAND_DISPLAY="$(socket)")
 pids+=($!)
 keys() { "${as_user[@]}" wtype "$@" || fail "wtype could not type $*"; }
 
+# Qt 6.4's Wayland client leaves what it bound from the compositor, and its
+# activation tokens, to the end of the process: the sanitizer builds' leak check
+# passes over those and only those, which needs the full stacks.
+printf 'leak:libQt6WaylandClient.so\nleak:libxdg-shell.so\n' >"$private/leaks.supp"
+sanitizer=(ASAN_OPTIONS=fast_unwind_on_malloc=0
+  LSAN_OPTIONS=suppressions="$private/leaks.supp":print_suppressions=0)
+
 # The protocol trace shows what the program asks of the compositor and gets.
 cd "$private/drill"
-"${as_user[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$private/wordstrip" \
+"${as_user[@]}" "${sanitizer[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$private/wordstrip" \
   </dev/null >"$work/run.log" 2>&1 &
 app=$!
 pids+=("$app")
@@ -87,7 +94,8 @@ echo "no GL library is loaded"
 # keys, "7" comes on the code of the digit row's 7 key, held with Shift.
 moves=$(focus_moves)
 keys -k space -k F13 -k F14 -k F15 -k F16 -k F17 -k F18 -M shift -k 7 -m shift -k Tab -k Return
-trace 'wl_keyboard@[0-9]*\.key([0-9]*, [0-9]*, 8, 1)' || fail "wtype did not press the 7 key's code (8)"
+wait_for 'trace "wl_keyboard@[0-9]*\.key([0-9]*, [0-9]*, 8, 1)"' ||
+  fail "the 7 key's code (8) did not come: wtype gave \"7\" another code"
 wait_for 'trace "set_title(\"Confirm\")" && [ "$(focus_moves)" -gt $moves ]' ||
   fail "no question from Exit: Shift+7 did not close the disguise, or Tab did not reach Exit"
 echo "Shift+7 closed the disguise; Exit asked"
