@@ -2,14 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/wayland.h"
 
-#include <dlfcn.h>
-#include <wayland-client-core.h>
-#include <wayland-client-protocol.h>
-
 #include <QGuiApplication>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+
+#ifdef WORDSTRIP_WAYLAND_CLIENT
+#include <dlfcn.h>
+#include <wayland-client-core.h>
+#include <wayland-client-protocol.h>
+#endif
 
 namespace {
 
@@ -20,6 +22,7 @@ bool Offers(const std::vector<std::string>& Globals, const char* Interface) {
   return std::find(Globals.begin(), Globals.end(), Interface) != Globals.end();
 }
 
+#ifdef WORDSTRIP_WAYLAND_CLIENT
 // The library is not linked: on X11 it would be one more to load at every start.
 // On Wayland Qt's platform plugin has loaded it already, so only that copy is
 // used (RTLD_NOLOAD), at no cost; without it nothing is asked.
@@ -89,6 +92,7 @@ class TWaylandClient {
   decltype(wl_proxy_destroy)* Destroy = nullptr;
   const wl_interface* RegistryInterface = nullptr;
 };
+#endif
 
 }  // namespace
 
@@ -107,10 +111,12 @@ bool LeaveFrameToCompositor(const std::function<bool(const char*)>& Chosen,
 }
 
 void PrepareWindowFrames() {
+#ifdef WORDSTRIP_WAYLAND_CLIENT
   // Only the plain Wayland plugin: "wayland-egl" has loaded EGL by itself.
   if (QGuiApplication::platformName() != QLatin1String("wayland")) return;
   // An empty value is Qt's default, not a choice.
   const auto Chosen = [](const char* Name) { return !qEnvironmentVariableIsEmpty(Name); };
   const auto Globals = [] { return TWaylandClient().Globals(); };
   if (LeaveFrameToCompositor(Chosen, Globals)) qputenv(NoQtFrame, "1");
+#endif
 }

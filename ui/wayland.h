@@ -22,5 +22,6 @@ bool LeaveFrameToCompositor(const std::function<bool(const char*)>& Chosen,
 
 // On Wayland, after the application object exists and before the first window:
 // asks the compositor what it offers and, when the frames are left to it, tells
-// Qt to draw none (QT_WAYLAND_DISABLE_WINDOWDECORATION). Elsewhere it does nothing.
+// Qt to draw none (QT_WAYLAND_DISABLE_WINDOWDECORATION). Elsewhere, and in a
+// build without libwayland-client's headers, it does nothing.
 void PrepareWindowFrames();
