@@ -5,12 +5,13 @@
 #include <QGuiApplication>
 #include <QString>
 #include <algorithm>
-#include <cstdint>
 
 #ifdef WORDSTRIP_WAYLAND_CLIENT
 #include <dlfcn.h>
 #include <wayland-client-core.h>
 #include <wayland-client-protocol.h>
+
+#include <cstdint>
 #endif
 
 namespace {
@@ -46,8 +47,8 @@ class TWaylandClient {
   TWaylandClient(const TWaylandClient&) = delete;
   TWaylandClient& operator=(const TWaylandClient&) = delete;
 
-  // The interfaces the compositor offers to a connection of its own, which Qt's
-  // does not see; none when the library or the compositor cannot be reached.
+  // The interfaces the compositor offers, asked on a connection apart from Qt's;
+  // none when the library or the compositor cannot be reached.
   std::vector<std::string> Globals() const {
     std::vector<std::string> Names;
     if (!Complete()) return Names;
