@@ -67,9 +67,19 @@ trace() { grep -q "$1" "$work/run.log"; }
 focus_moves() { grep -c 'wl_keyboard@[0-9]*\.enter(' "$work/run.log" || true; }
 wait_for '[ "$(focus_moves)" -ge 1 ]' || fail "the setup window did not get the keyboard"
 
-# Qt asks the compositor's decision (unset_mode) and the compositor answers server_side (2).
-trace 'zxdg_toplevel_decoration_v1@[0-9]*\.configure(2)' ||
-  fail "the compositor was not left to draw the setup window's frame"
+# The frame mode the compositor gave the window whose decoration object was made
+# last: by now the setup window's, after the one the program asked with at start.
+last_frame_mode() {
+  awk '/get_toplevel_decoration\(new id zxdg_toplevel_decoration_v1@/ {
+         match($0, /new id zxdg_toplevel_decoration_v1@[0-9]+/)
+         id = substr($0, RSTART + 35, RLENGTH - 35); mode = "none" }
+       id != "" && index($0, "zxdg_toplevel_decoration_v1@" id ".configure(") {
+         match($0, /configure\([0-9]+/); mode = substr($0, RSTART + 10, RLENGTH - 10) }
+       END { print mode }' "$work/run.log"
+}
+# Qt leaves the choice to the compositor (unset_mode), which draws the frame (2).
+mode=$(last_frame_mode)
+[ "$mode" = 2 ] || fail "the compositor was not left to draw the setup window's frame (mode $mode)"
 first=$(grep -m 1 -o 'wl_shm_pool@[0-9]*\.create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*' \
   "$work/run.log" | sed 's/.*, 0, //')
 [ "$first" = '289, 94' ] || fail "the setup window's first buffer is '$first', not its client area 289, 94"
