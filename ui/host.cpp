@@ -17,6 +17,7 @@
 #include "core/fileio.h"
 #include "core/selection.h"
 #include "ui/look.h"
+#include "ui/wayland.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ void SetUpApplication() {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   static TQtHost Host;
   SetHost(&Host);
+  PrepareWindowFrames();
 }
 
 void ShowFirstWindow(QWidget* Window) {

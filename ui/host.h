@@ -30,8 +30,9 @@ void PrepareDesktop();
 
 // Start-up of the application object: Qt's Fusion style in its light colours, the
 // name under which desktops match the windows to wordstrip.desktop, the title
-// from the program file, the core's host, and no quitting behind the program's
-// back (it ends only through EndProgram).
+// from the program file, the core's host, no quitting behind the program's back
+// (it ends only through EndProgram), and on Wayland the windows' frames
+// (ui/wayland.h).
 void SetUpApplication();
 
 // Shows the program's first window, then, once its first paint has gone to the
