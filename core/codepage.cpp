@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/common.h"
 
@@ -94,10 +95,19 @@ constexpr const char* Utf8 = "UTF-8";
 
 }  // namespace
 
-bool IsAscii(std::string_view Bytes) {
-  return std::all_of(Bytes.begin(), Bytes.end(),
-                     [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+std::size_t AsciiPrefix(std::string_view Bytes) {
+  std::size_t Pos = 0;
+  // Eight bytes at a time: a long entry is mostly ASCII.
+  for (; Pos + sizeof(std::uint64_t) <= Bytes.size(); Pos += sizeof(std::uint64_t)) {
+    std::uint64_t Word = 0;
+    std::memcpy(&Word, Bytes.data() + Pos, sizeof Word);
+    if ((Word & 0x8080808080808080U) != 0) break;
+  }
+  while (Pos < Bytes.size() && Byte(Bytes, Pos) < 0x80) ++Pos;
+  return Pos;
 }
+
+bool IsAscii(std::string_view Bytes) { return AsciiPrefix(Bytes) == Bytes.size(); }
 
 bool IsValidUtf8(std::string_view Bytes) {
   std::size_t Pos = 0;
@@ -105,7 +115,7 @@ bool IsValidUtf8(std::string_view Bytes) {
     // ASCII and two-byte letters (Cyrillic) are most text: no call for them.
     const unsigned char Lead = Byte(Bytes, Pos);
     if (Lead < 0x80) {
-      ++Pos;
+      Pos += AsciiPrefix(Bytes.substr(Pos));
       continue;
     }
     if (Lead >= 0xC2 && Lead <= 0xDF && Pos + 1 < Bytes.size() &&

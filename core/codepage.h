@@ -21,7 +21,8 @@ enum class TCodePage { Utf8, Windows1251 };
 inline constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
 bool IsValidUtf8(std::string_view Bytes);
-bool IsAscii(std::string_view Bytes);  // the same bytes in every code page
+bool IsAscii(std::string_view Bytes);             // the same bytes in every code page
+std::size_t AsciiPrefix(std::string_view Bytes);  // the length of its leading ASCII run
 
 // Utf8 when every entry State.Entries[1..EntryCount] is valid UTF-8.
 TCodePage CodePageOfWordList();

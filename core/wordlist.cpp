@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/common.h"
@@ -20,6 +22,29 @@ constexpr char CarriageReturn = '\r';
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr char FieldSeparator = '_';
 
+bool Special(char C) { return C == CarriageReturn || C == LineFeed || C == EndOfFileMark; }
+
+// The length of Bytes' leading run of bytes that are no line end or end-of-file
+// mark. Eight bytes at a time: all three are control characters, which a long
+// line does not hold (or hardly: a tab costs its word a closer look).
+std::size_t OrdinaryPrefix(std::string_view Bytes) {
+  constexpr std::uint64_t Ones = 0x0101010101010101U;
+  constexpr std::uint64_t Highs = 0x8080808080808080U;
+  constexpr std::size_t Size = sizeof(std::uint64_t);
+  std::size_t Pos = 0;
+  for (; Pos + Size <= Bytes.size(); Pos += Size) {
+    std::uint64_t Word = 0;
+    std::memcpy(&Word, Bytes.data() + Pos, Size);
+    // Non-zero exactly when one of the eight bytes is below 0x20.
+    if (((Word - 0x20 * Ones) & ~Word & Highs) == 0) continue;
+    for (std::size_t I = Pos; I < Pos + Size; ++I) {
+      if (Special(Bytes[I])) return I;
+    }
+  }
+  while (Pos < Bytes.size() && !Special(Bytes[Pos])) ++Pos;
+  return Pos;
+}
+
 }  // namespace
 
 bool TLineSplitter::Feed(std::string_view Chunk) {
@@ -28,12 +53,7 @@ bool TLineSplitter::Feed(std::string_view Chunk) {
     if (InLine && !AtStart && !AfterCarriageReturn) {
       // Inside a line the ordinary bytes go in as one run: a long line costs a
       // copy, not a step a byte.
-      const auto Special = [](char C) {
-        return C == CarriageReturn || C == LineFeed || C == EndOfFileMark;
-      };
-      const std::size_t End = static_cast<std::size_t>(
-          std::find_if(Chunk.begin() + static_cast<std::ptrdiff_t>(Pos), Chunk.end(), Special) -
-          Chunk.begin());
+      const std::size_t End = Pos + OrdinaryPrefix(Chunk.substr(Pos));
       const std::size_t Room = MaxTextBytes - Kept;
       const std::size_t Run = std::min(End - Pos, Room);
       Split.Lines.back().append(Chunk.substr(Pos, Run));

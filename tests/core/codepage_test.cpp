@@ -108,6 +108,21 @@ INSTANTIATE_TEST_SUITE_P(CodePage, Utf8Validity,
                                          TUtf8Case{"CutShort", "\xe2\x98", false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// Long text is checked eight bytes at a time: what is not ASCII is found at
+// every offset within and across those words.
+TEST(CodePage, FindsTheFirstOtherByteAtEveryOffset) {
+  for (std::size_t At = 0; At < 20; ++At) {
+    SCOPED_TRACE(At);
+    const std::string Ascii(At, 'a');
+    EXPECT_TRUE(IsAscii(Ascii));
+    EXPECT_EQ(AsciiPrefix(Ascii + "\x80" + std::string(20, 'b')), At);
+    EXPECT_FALSE(IsAscii(Ascii + "\xff"));
+    EXPECT_TRUE(IsValidUtf8(Ascii + KotUtf8 + Ascii));
+    EXPECT_FALSE(IsValidUtf8(Ascii + "\xd0" + Ascii));
+    EXPECT_FALSE(IsValidUtf8(Ascii + "\xbf" + Ascii));
+  }
+}
+
 TEST(CodePage, ChosenFromEveryEntry) {
   const TFreshState Fresh;
   State.EntryCount = 2;

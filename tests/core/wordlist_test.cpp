@@ -140,6 +140,24 @@ TEST_F(WordListTest, SetsTheNameAndCount) {
   EXPECT_EQ(State.Entries[3], "run_бежать_irregular_ran_run");
 }
 
+// Long lines are searched eight bytes at a time: a line end or the end-of-file
+// mark is found at every offset, after other control characters and letters too.
+TEST(WordListLines, FindsLineEndsAtEveryOffset) {
+  const std::string Filler =
+      "ab\tc\xd0\xba\x01"
+      "defghijklmnopqrst";
+  for (std::size_t At = 0; At <= Filler.size(); ++At) {
+    const std::string Line = Filler.substr(0, At);
+    SCOPED_TRACE(At);
+    for (const std::string End : {"\r\n", "\r", "\n"}) {
+      EXPECT_EQ(SplitWordList(Line + End + Filler).Lines, (std::vector<std::string>{Line, Filler}));
+    }
+    const std::vector<std::string> BeforeMark =
+        At == 0 ? std::vector<std::string>{} : std::vector<std::string>{Line};
+    EXPECT_EQ(SplitWordList(Line + EndOfFileMark + Filler).Lines, BeforeMark);
+  }
+}
+
 TEST_F(WordListTest, ReadsAVeryLongLineWhole) {
   const std::string Long(100000, 'x');
   ASSERT_TRUE(Load(Long + "\r\nb"));
