@@ -56,7 +56,13 @@ bool TLineSplitter::Feed(std::string_view Chunk) {
       const std::size_t End = Pos + OrdinaryPrefix(Chunk.substr(Pos));
       const std::size_t Room = MaxTextBytes - Kept;
       const std::size_t Run = std::min(End - Pos, Room);
-      Split.Lines.back().append(Chunk.substr(Pos, Run));
+      std::string& Line = Split.Lines.back();
+      // A line that goes on past its chunk may be long: it takes room for all the
+      // text the list may still hold at once (untouched pages cost nothing), not a
+      // copy of itself at every doubling, and gives back what it left unused when
+      // it ends.
+      if (End == Chunk.size() && Run < Room) Line.reserve(Line.size() + Room);
+      Line.append(Chunk.substr(Pos, Run));
       Kept += Run;
       Pos += Run;
       if (Pos < End) {
@@ -71,7 +77,16 @@ bool TLineSplitter::Feed(std::string_view Chunk) {
   return true;
 }
 
-void TLineSplitter::Finish() { Replay(); }
+void TLineSplitter::Finish() {
+  Replay();
+  if (InLine) EndLine();
+}
+
+void TLineSplitter::EndLine() {
+  InLine = false;
+  std::string& Line = Split.Lines.back();
+  if (Line.capacity() > 2 * Line.size()) Line.shrink_to_fit();
+}
 
 bool TLineSplitter::Step(char C) {
   if (AtStart) {
@@ -100,7 +115,7 @@ bool TLineSplitter::Step(char C) {
     InLine = true;
   }
   if (C == CarriageReturn || C == LineFeed) {
-    InLine = false;
+    EndLine();
     AfterCarriageReturn = C == CarriageReturn;
   } else {
     if (Kept == MaxTextBytes) {

@@ -41,6 +41,7 @@ class TLineSplitter {
  private:
   bool Step(char C);
   bool Replay();
+  void EndLine();
 
   TWordListLines Split;
   std::string Held;  // first bytes that may still turn out to be the byte order mark

@@ -174,6 +174,10 @@ TEST_F(WordListTest, ReadsLinesAcrossReadChunks) {
   }
   ASSERT_TRUE(Load(Text));
   EXPECT_EQ(LoadedEntries(), Expected);
+  // A line that went on past its chunk gave back the room it took for a long one.
+  for (int I = 1; I <= State.EntryCount; ++I) {
+    EXPECT_LE(State.Entries[I].capacity(), 2 * State.Entries[I].size()) << I;
+  }
 }
 
 TEST_F(WordListTest, Accepts200Lines) {
