@@ -109,9 +109,15 @@ wait_for 'trace "wl_keyboard@[0-9]*\.key([0-9]*, [0-9]*, 8, 1)"' ||
 wait_for 'trace "set_title(\"Confirm\")" && [ "$(focus_moves)" -gt $moves ]' ||
   fail "no question from Exit: Shift+7 did not close the disguise, or Tab did not reach Exit"
 echo "Shift+7 closed the disguise; Exit asked"
-moves=$(focus_moves)
 keys -k Escape # Cancel
-wait_for '[ "$(focus_moves)" -gt $moves ]' || fail "the drill window did not get the keyboard back"
+# The keyboard comes back to the drill window once the box has gone: counting
+# keyboard entries alone could count a second one of the box's own.
+back_after_box() {
+  awk '/-> xdg_toplevel@[0-9]+\.destroy\(\)/ { closed = NR }
+       /wl_keyboard@[0-9]+\.enter\(/ { entered = NR }
+       END { exit !(closed && entered > closed) }' "$work/run.log"
+}
+wait_for back_after_box || fail "the drill window did not get the keyboard back"
 keys -k space -k Return
 wait_for '! kill -0 $app 2>/dev/null' ||
   fail "Enter under the disguise did not end the program: after Cancel, Space did not open it"
