@@ -55,8 +55,10 @@ class TCloseButton : public QAbstractButton {
     QPen Cross(TitleColor, CrossPen, Qt::SolidLine, Qt::RoundCap);
     Painter.setPen(Cross);
     const QPointF Middle = QRectF(rect()).center();
-    Painter.drawLine(Middle + QPointF(-CrossHalf, -CrossHalf), Middle + QPointF(CrossHalf, CrossHalf));
-    Painter.drawLine(Middle + QPointF(-CrossHalf, CrossHalf), Middle + QPointF(CrossHalf, -CrossHalf));
+    Painter.drawLine(Middle + QPointF(-CrossHalf, -CrossHalf),
+                     Middle + QPointF(CrossHalf, CrossHalf));
+    Painter.drawLine(Middle + QPointF(-CrossHalf, CrossHalf),
+                     Middle + QPointF(CrossHalf, -CrossHalf));
   }
 };
 
@@ -97,8 +99,8 @@ class TTitleRow : public QWidget {
     const QRect Room = rect().adjusted(Side, 0, -Side, -1);
     Painter.setFont(TitleFont);
     Painter.setPen(TitleColor);
-    const QString Title = QFontMetrics(TitleFont).elidedText(window()->windowTitle(),
-                                                             Qt::ElideRight, Room.width());
+    const QString Title =
+        QFontMetrics(TitleFont).elidedText(window()->windowTitle(), Qt::ElideRight, Room.width());
     Painter.drawText(Room, Qt::AlignCenter, Title);
   }
 
@@ -124,8 +126,8 @@ void UseOwnTitleRows(bool Use) { UseRows = Use; }
 bool OwnTitleRows() { return UseRows; }
 
 void AddTitleRow(QWidget* Window) {
-  if (!UseRows || Window->findChild<TTitleRow*>(QLatin1String(RowName),
-                                                Qt::FindDirectChildrenOnly) != nullptr)
+  if (!UseRows ||
+      Window->findChild<TTitleRow*>(QLatin1String(RowName), Qt::FindDirectChildrenOnly) != nullptr)
     return;
   if (QLayout* Layout = Window->layout()) {
     QMargins Margins = Layout->contentsMargins();

@@ -59,7 +59,8 @@ class TAfterFirstPaint : public QObject {
 };
 
 void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
-  TScreenBox<QMessageBox> Box(Icon, ApplicationTitle(), Text, QMessageBox::NoButton, VisibleWindow());
+  TScreenBox<QMessageBox> Box(Icon, ApplicationTitle(), Text, QMessageBox::NoButton,
+                              VisibleWindow());
   // Named here, not left to the desktop theme, which may add a mnemonic.
   QPushButton* Ok = Box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   Box.setDefaultButton(Ok);

@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/wayland.h"
 
-#include "ui/frame.h"
-
 #include <QGuiApplication>
 #include <QString>
 #include <algorithm>
 #include <string_view>
+
+#include "ui/frame.h"
 
 #ifdef WORDSTRIP_WAYLAND_CLIENT
 #include <dlfcn.h>

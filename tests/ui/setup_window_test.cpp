@@ -509,15 +509,16 @@ class SetupWindowTest : public QObject {
     QFETCH(unsigned, Mode);
     QFETCH(int, Frame);
     bool Asked = false;
-    const TWindowFrame Result = ChooseWindowFrame(
-        [&](const char* Name) { return Chosen.contains(QLatin1String(Name)); },
-        [&] {
-          Asked = true;
-          TCompositorAnswer Answer;
-          for (const QString& Global : Globals) Answer.Globals.push_back(Global.toStdString());
-          Answer.DecorationMode = Mode;
-          return Answer;
-        });
+    const TWindowFrame Result =
+        ChooseWindowFrame([&](const char* Name) { return Chosen.contains(QLatin1String(Name)); },
+                          [&] {
+                            Asked = true;
+                            TCompositorAnswer Answer;
+                            for (const QString& Global : Globals)
+                              Answer.Globals.push_back(Global.toStdString());
+                            Answer.DecorationMode = Mode;
+                            return Answer;
+                          });
     QCOMPARE(static_cast<int>(Result), Frame);
     QCOMPARE(Asked, Chosen.isEmpty());
   }

@@ -144,8 +144,8 @@ class TitleRowTest : public QObject {
     QTest::addColumn<bool>("Ends");
     QTest::addColumn<std::string>("Profile");
     const QStringList Question{"Exiting. Write your result?"};
-    QTest::newRow("setup window: ends") << true << false << "" << QStringList() << true
-                                        << std::string("\x07\x07");
+    QTest::newRow("setup window: ends")
+        << true << false << "" << QStringList() << true << std::string("\x07\x07");
     QTest::newRow("drill window: asks, Cancel goes on")
         << false << false << "Cancel" << Question << false << std::string("\x07\x07");
     QTest::newRow("drill window: asks, Yes ends")
