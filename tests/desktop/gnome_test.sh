@@ -10,8 +10,8 @@
 # - keys typed through mutter's remote desktop keyboard drive it as elsewhere:
 #   Enter runs the drill and answers the new-profile box; Space opens the
 #   disguise and Shift+7 closes it; Tab and Enter reach Exit, whose question Esc
-#   cancels; under the disguise Enter ends the program at once, saving nothing;
-#   and Qt says nothing.
+#   cancels; Alt+F4 asks the same; under the disguise Enter ends the program at
+#   once, saving nothing; and Qt says nothing.
 # As root, the compositor, its bus, the keyboard and the program run as the
 # unprivileged user 65534, as a desktop's do.
 # Usage: gnome_test.sh PROGRAM WORK_DIR
@@ -122,6 +122,14 @@ back_after_box() {
        END { exit !(closed && entered > closed) }' "$work/run.log"
 }
 wait_for back_after_box || fail "the drill window did not get the keyboard back"
+# Alt+F4 is mutter's: it asks the window to close, which asks as Exit does.
+asked=$(grep -c 'set_title("Confirm")' "$work/run.log")
+keys LEFTALT+F4
+wait_for '[ "$(grep -c "set_title(\"Confirm\")" "$work/run.log")" -gt $asked ]' ||
+  fail "Alt+F4 on the drill window did not ask \"Exiting. Write your result?\""
+keys ESC # Cancel
+wait_for back_after_box || fail "the drill window did not get the keyboard back after Alt+F4"
+echo "Alt+F4 asked too, and Esc cancelled"
 no_gl "through the drill"
 keys SPACE RETURN
 wait_for '! kill -0 $app 2>/dev/null' ||

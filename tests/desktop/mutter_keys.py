@@ -14,7 +14,8 @@ import time
 
 from gi.repository import Gio, GLib
 
-CODES = {"ESC": 1, "7": 8, "TAB": 15, "RETURN": 28, "LEFTSHIFT": 42, "SPACE": 57, "F24": 194}
+CODES = {"ESC": 1, "7": 8, "TAB": 15, "RETURN": 28, "LEFTSHIFT": 42, "LEFTALT": 56, "SPACE": 57,
+         "F4": 62, "F24": 194}
 SERVICE = "org.gnome.Mutter.RemoteDesktop"
 SESSION = SERVICE + ".Session"
 
