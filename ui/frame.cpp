@@ -127,7 +127,7 @@ bool OwnTitleRows() { return UseRows; }
 
 void AddTitleRow(QWidget* Window) {
   if (!UseRows ||
-      Window->findChild<TTitleRow*>(QLatin1String(RowName), Qt::FindDirectChildrenOnly) != nullptr)
+      Window->findChild<QWidget*>(QLatin1String(RowName), Qt::FindDirectChildrenOnly) != nullptr)
     return;
   if (QLayout* Layout = Window->layout()) {
     QMargins Margins = Layout->contentsMargins();
