@@ -96,12 +96,17 @@ QString ListPlace(const std::vector<std::string>& Names, std::size_t Index) {
 // is said on standard error, and the deck starts with its first list, as it did
 // before the learner's progress was kept.
 TDeckPlace PlaceInDeck(const QString& Folder, const std::vector<std::string>& Names) {
-  try {
-    return OpenDeck(Folder.toStdString(), Names);
-  } catch (const EFileError& Error) {
+  const auto SayError = [&](const char* Text) {
     Say(Folder + QLatin1Char('/') + QLatin1String(ProgressFileName) + QStringLiteral(": ") +
-        QString::fromUtf8(Error.what()));
-    return {0, 0};
+        QString::fromUtf8(Text));
+  };
+  try {
+    const TDeckPlace Place = OpenDeck(Folder.toStdString(), Names);
+    if (!Place.NotWritten.empty()) SayError(Place.NotWritten.c_str());
+    return Place;
+  } catch (const EFileError& Error) {
+    SayError(Error.what());
+    return {0, 0, {}};
   }
 }
 
@@ -194,7 +199,8 @@ int Finished(const QString& List, const QString& Folder) {
   const std::filesystem::path Path = List.toStdString();
   const std::filesystem::path Dir = Path.parent_path();
   const auto Normal = [](const std::filesystem::path& P) { return (P / "").lexically_normal(); };
-  if (Path.filename() != ListFileName || Normal(Dir.parent_path()) != Normal(Folder.toStdString())) {
+  if (Path.filename() != ListFileName ||
+      Normal(Dir.parent_path()) != Normal(Folder.toStdString())) {
     Say(List + QStringLiteral(": not a list in ") + Folder);
     return 2;
   }

@@ -148,7 +148,7 @@ std::optional<TProgress> ReadProgress(const std::string& Folder) {
 }
 
 TDeckPlace OpenDeck(const std::string& Folder, const std::vector<std::string>& Lists) {
-  TDeckPlace Place{0, 0};
+  TDeckPlace Place{0, 0, {}};
   if (!AllListNames(Lists)) return Place;
   const TFolderLock Lock(Folder);
   const std::optional<TProgress> Before = ReadProgress(Folder);
@@ -163,7 +163,13 @@ TDeckPlace OpenDeck(const std::string& Folder, const std::vector<std::string>& L
       Place.Next = I;
   }
   if (Place.Next) After.Last = Lists[*Place.Next];
-  if (After != *Before) WriteProgress(Folder, After);
+  try {
+    if (After != *Before) WriteProgress(Folder, After);
+  } catch (const EFileError& Error) {
+    // Where the learner stands is known all the same; only a plain start from the
+    // menu does not learn of this deck.
+    Place.NotWritten = Error.what();
+  }
   return Place;
 }
 

@@ -51,12 +51,14 @@ std::optional<TProgress> ReadProgress(const std::string& Folder);
 struct TDeckPlace {
   std::optional<std::size_t> Next;  // the list to start (an index of Lists); none: all learned
   std::size_t Learned = 0;          // lists of the deck whose work is over
+  std::string NotWritten;           // why the record could not be written, when it could not
 };
 
 // A deck whose lists (folder names in Folder, in order) are Lists is opened: the
 // deck is noted, and its first list whose work is not over becomes the list
 // drilled last. Without a record of this program's, the first list, and nothing
-// written.
+// written. A record that was read but cannot be written still tells the place
+// (NotWritten says why); one that cannot be read throws.
 TDeckPlace OpenDeck(const std::string& Folder, const std::vector<std::string>& Lists);
 
 // The learner starts the deck over: none of its lists is learned any more, and

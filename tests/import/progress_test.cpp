@@ -4,10 +4,13 @@
 // through list by list, records that are not the program's, and its writing under
 // every file fault of the fault table, a kill before each file call and a second
 // window.
+#include "import/progress.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QProcess>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -17,7 +20,6 @@
 #include <vector>
 
 #include "core/fileio.h"
-#include "import/progress.h"
 #include "tests/support/child.h"
 #include "tests/support/fault_errnos.h"
 #include "tests/support/fileseam.h"
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTextRow{"LaterVersion", "wordstrip progress 2\nlast animals 2\n", std::nullopt},
         TTextRow{"WindowsLineEnds", "wordstrip progress 1\r\nlast x\r\ndone x\r\n",
                  TProgress{"x", {}, {"x"}}},
-        TTextRow{"CutShort", "wordstrip progress 1\nlast x\ndeck x/y\ndo", TProgress{"x", {{"x", "y"}}, {}}},
+        TTextRow{"CutShort", "wordstrip progress 1\nlast x\ndeck x/y\ndo",
+                 TProgress{"x", {{"x", "y"}}, {}}},
         // Names no list can have: outside the folder, hidden, empty, with control characters.
         TTextRow{"NoListNames",
                  "wordstrip progress 1\nlast ../x\ndeck a//b\ndeck .hidden\ndone a/b\ndone ..\n"
@@ -148,6 +151,27 @@ TEST(ProgressFlow, KeepsEachDeckApart) {
             (std::vector<std::vector<std::string>>{{"birds"}, {"animals 1", "animals 2"}}));
 }
 
+// The launcher's word that a list's work is over, as it says it.
+TEST(ProgressFlow, TheLauncherHasTheEndOfAListsWorkRecorded) {
+  TTempDir Dir;
+  MakeLists(Dir);
+  OpenDeck(Folder(Dir), Deck);
+  const auto Finished = [&](const std::string& List, const std::string& In) {
+    QProcess Process;
+    Process.start(
+        QStringLiteral(IMPORT_PROGRAM),
+        {QStringLiteral("--finished"), QString::fromStdString(List), QString::fromStdString(In)});
+    Process.waitForFinished(30000);
+    return Process.exitCode();
+  };
+  // Not a list of the folder: refused, nothing recorded.
+  EXPECT_EQ(Finished(Folder(Dir) + "/animals 1/other.txt", Folder(Dir)), 2);
+  EXPECT_EQ(Finished("/tmp/animals 1/words.txt", Folder(Dir)), 2);
+  EXPECT_EQ(Dir.Read(ProgressFileName), RecordOf("animals 1", {}));
+  EXPECT_EQ(Finished(Folder(Dir) + "/animals 1/words.txt", Folder(Dir) + "/"), 0);
+  EXPECT_EQ(Dir.Read(ProgressFileName), RecordOf("animals 2", {"animals 1"}));
+}
+
 // Files that are not the program's record: never written, and the deck starts
 // with its first list as before.
 struct TForeignRow {
@@ -201,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         TForeignRow{"Huge",
                     [](const TTempDir& Dir) {
-                      Dir.Write(ProgressFileName, std::string(ProgressFirstLine) + "\n" +
-                                                      std::string(5 << 20, '\n'));
+                      Dir.Write(ProgressFileName,
+                                std::string(ProgressFirstLine) + "\n" + std::string(5 << 20, '\n'));
                     }}),
     [](const ::testing::TestParamInfo<TForeignRow>& Info) { return std::string(Info.param.Name); });
 
@@ -211,21 +235,38 @@ INSTANTIATE_TEST_SUITE_P(
 struct TChange {
   const char* Name;
   std::optional<std::string> Before;  // the record before; none: there is none yet
-  std::function<void(const std::string& Folder)> Run;
-  std::string After;  // the record a clean run writes
+  std::function<std::string(const std::string& Folder)> Run;  // a failure it did not throw
+  std::string After;                                          // the record a clean run writes
 };
+
+// An open, which knows the deck's place once the record is read, even when the
+// record cannot be written.
+std::function<std::string(const std::string&)> OpenWherever(std::size_t Next) {
+  return [Next](const std::string& F) {
+    const TDeckPlace Place = OpenDeck(F, Deck);
+    if (Place.Next != Next)
+      return std::string("started list ") + std::to_string(Place.Next.value_or(99));
+    return Place.NotWritten;
+  };
+}
 
 const std::vector<TChange>& Changes() {
   static const std::vector<TChange> All = {
-      {"OpenFirst", std::nullopt, [](const std::string& F) { OpenDeck(F, Deck); },
-       RecordOf("animals 1", {})},
-      {"OpenLater", FormatProgress({"", {}, {"animals 1"}}),
-       [](const std::string& F) { OpenDeck(F, Deck); }, RecordOf("animals 2", {"animals 1"})},
+      {"OpenFirst", std::nullopt, OpenWherever(0), RecordOf("animals 1", {})},
+      {"OpenLater", FormatProgress({"", {}, {"animals 1"}}), OpenWherever(1),
+       RecordOf("animals 2", {"animals 1"})},
       {"Finish", RecordOf("animals 2", {"animals 1"}),
-       [](const std::string& F) { FinishList(F, "animals 2"); },
+       [](const std::string& F) {
+         FinishList(F, "animals 2");
+         return std::string();
+       },
        RecordOf("animals 3", {"animals 1", "animals 2"})},
       {"StartOver", RecordOf("", {"animals 1", "animals 2", "animals 3"}),
-       [](const std::string& F) { StartDeckOver(F, Deck); }, RecordOf("animals 1", {})},
+       [](const std::string& F) {
+         StartDeckOver(F, Deck);
+         return std::string();
+       },
+       RecordOf("animals 1", {})},
   };
   return All;
 }
@@ -247,7 +288,7 @@ TRun RunChange(const TTempDir& Dir, const TChange& Change, int FailCall, int Err
   TFileSeam Seam(Folder(Dir));
   if (FailCall > 0) Seam.FailCall(FailCall, Errno);
   try {
-    Change.Run(Folder(Dir));
+    Result.Error = Change.Run(Folder(Dir));
   } catch (const EFileError& Error) {
     Result.Error = Error.what();
   }
@@ -290,8 +331,8 @@ TEST(ProgressFaults, EveryCallOfEveryChangeUnderEveryErrno) {
     }
     for (std::size_t Call = 1; Call <= Trace.size(); ++Call) {
       for (const int Errno : ErrnosFor(OpOf(Trace[Call - 1]))) {
-        const std::string Row = std::string(Change.Name) + " at " + Trace[Call - 1] + " " +
-                                ErrnoName(Errno);
+        const std::string Row =
+            std::string(Change.Name) + " at " + Trace[Call - 1] + " " + ErrnoName(Errno);
         TTempDir Dir;
         Prepare(Dir, Change);
         const TRun Faulty = RunChange(Dir, Change, static_cast<int>(Call), Errno);
@@ -299,16 +340,17 @@ TEST(ProgressFaults, EveryCallOfEveryChangeUnderEveryErrno) {
         ASSERT_TRUE(Faulty.Fired) << Row;
         EXPECT_EQ(Faulty.OpenDescriptors, 0) << Row << ": a descriptor leaked";
         const std::optional<std::string> Left =
-            Dir.Exists(ProgressFileName) ? std::optional(Dir.Read(ProgressFileName))
-                                         : std::nullopt;
+            Dir.Exists(ProgressFileName) ? std::optional(Dir.Read(ProgressFileName)) : std::nullopt;
         // Never half a record, and nothing of the write left behind.
-        EXPECT_TRUE(Left == Change.Before || Left == Change.After) << Row << ": " << Left.value_or("(none)");
+        EXPECT_TRUE(Left == Change.Before || Left == Change.After)
+            << Row << ": " << Left.value_or("(none)");
         EXPECT_EQ(Dir.Names(), ExpectedNames(Left)) << Row;
         if (Faulty.Error.empty())
           EXPECT_EQ(Left, Change.After) << Row << ": no error, but the change was not made";
         else
           EXPECT_EQ(Faulty.Error, TFileSeam::TextOf(Errno)) << Row;
-        for (const std::string& List : Deck) EXPECT_EQ(Dir.Read(List + "/words.txt"), "cat_кот\r\n");
+        for (const std::string& List : Deck)
+          EXPECT_EQ(Dir.Read(List + "/words.txt"), "cat_кот\r\n");
       }
     }
   }
@@ -321,7 +363,8 @@ TEST(ProgressFaults, KilledBeforeEveryCall) {
   for (const TChange& Change : Changes()) {
     const std::size_t Calls = CleanTrace(Change).size();
     for (std::size_t Call = 1; Call <= Calls + 1; ++Call) {
-      const std::string Row = std::string(Change.Name) + " killed before call " + std::to_string(Call);
+      const std::string Row =
+          std::string(Change.Name) + " killed before call " + std::to_string(Call);
       TTempDir Dir;
       Prepare(Dir, Change);
       const TChildResult Result = RunInChild([&] {
