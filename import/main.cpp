@@ -78,6 +78,12 @@ bool AskBox(int& Argc, char** Argv, const QString& Text) {
   return Box.clickedButton() == Yes;
 }
 
+// A file error of the record of the learner's progress in Folder.
+void SayProgressError(const QString& Folder, const char* Text) {
+  Say(Folder + QLatin1Char('/') + QLatin1String(ProgressFileName) + QStringLiteral(": ") +
+      QString::fromUtf8(Text));
+}
+
 // The lists of a deck by the names of their folders, in order.
 std::vector<std::string> ListNames(const std::vector<std::filesystem::path>& Paths) {
   std::vector<std::string> Names;
@@ -96,16 +102,12 @@ QString ListPlace(const std::vector<std::string>& Names, std::size_t Index) {
 // is said on standard error, and the deck starts with its first list, as it did
 // before the learner's progress was kept.
 TDeckPlace PlaceInDeck(const QString& Folder, const std::vector<std::string>& Names) {
-  const auto SayError = [&](const char* Text) {
-    Say(Folder + QLatin1Char('/') + QLatin1String(ProgressFileName) + QStringLiteral(": ") +
-        QString::fromUtf8(Text));
-  };
   try {
     const TDeckPlace Place = OpenDeck(Folder.toStdString(), Names);
-    if (!Place.NotWritten.empty()) SayError(Place.NotWritten.c_str());
+    if (!Place.NotWritten.empty()) SayProgressError(Folder, Place.NotWritten.c_str());
     return Place;
   } catch (const EFileError& Error) {
-    SayError(Error.what());
+    SayProgressError(Folder, Error.what());
     return {0, 0, {}};
   }
 }
@@ -127,8 +129,7 @@ bool StartOver(int& Argc, char** Argv, const QString& File, const QString& Folde
   try {
     StartDeckOver(Folder.toStdString(), Names);
   } catch (const EFileError& Error) {
-    Say(Folder + QLatin1Char('/') + QLatin1String(ProgressFileName) + QStringLiteral(": ") +
-        QString::fromUtf8(Error.what()));
+    SayProgressError(Folder, Error.what());
   }
   return true;
 }
@@ -210,8 +211,7 @@ int Finished(const QString& List, const QString& Folder) {
           QLatin1String(ProgressFileName) + QStringLiteral(" is not this program's)"));
     return 0;
   } catch (const EFileError& Error) {
-    Say(Folder + QLatin1Char('/') + QLatin1String(ProgressFileName) + QStringLiteral(": ") +
-        QString::fromUtf8(Error.what()));
+    SayProgressError(Folder, Error.what());
     return 1;
   }
 }
