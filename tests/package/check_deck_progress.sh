@@ -66,7 +66,8 @@ ended() {
 }
 
 # The drill's work on list $1 ends: its profile has every word learned but the
-# first of the list, which is answered in the drill window, then "work's over".
+# first of the list, which is answered in the drill window (from Russian to
+# English), then "work's over".
 # Started by $2 (open_deck or menu_start); a box of the importer first, if $3.
 finish() {
   local n=$1 first=$(((${1} - 1) * 200)) count setup drill box
@@ -76,11 +77,11 @@ finish() {
   $2
   [ -z "${3-}" ] || answer_box "list $n's open" Return
   setup=$(window '^ $' 'Geometry: 289x94') || fail "list $n: the setup window did not show"
-  press "$setup" Return
+  # [rus --> eng], so that the answer is typed in the keyboard's own layout; then "run".
+  xdotool mousemove --window "$setup" 16 48 click 1
+  xdotool mousemove --window "$setup" 263 15 click 1
   drill=$(window '^ $' 'Geometry: 638x') || fail "list $n: the drill window did not show"
-  xdotool windowfocus --sync "$drill"
-  xdotool type --delay 50 "$(russian "$first")"
-  xdotool key Return
+  press "$drill" $(english "$first" | sed 's/./& /g') Return
   box=$(window '^wordstrip$' '.') || fail "list $n: no box that the work is over"
   press "$box" Return
   ended "list $n's end"
