@@ -40,10 +40,11 @@ TEST_P(SampleTest, WritesItsListsAndNamesWhatItLeftOut) {
 }
 
 const TSample Samples[] = {
-    // Locales declared in the other order; a comment of either side is the note;
-    // "кот, кошка" offers two answers; "_" becomes "-" before the blank is seen.
+    // Locales declared in the other order; a comment of either side is the note,
+    // before the other answers; "кот, кошка" offers two answers; "_" becomes "-"
+    // before the blank is seen.
     {"animals.kvtml",
-     {{"Animals", "dog_собака_лает\r\ncat_кот_also: кошка; a pet\r\nhorse_лошадь\r\n"}},
+     {{"Animals", "dog_собака_лает\r\ncat_кот_a pet; also: кошка\r\nhorse_лошадь\r\n"}},
      {"entry 3"}},
     // KVTML 1: languages on the first entry, a remark as "r".
     {"colours.kvtml",
@@ -53,8 +54,8 @@ const TSample Samples[] = {
     // doubled quotes and a line break; a blank row is no entry.
     {"school.csv",
      {{"school",
-       "book_книга\r\npen_ручка_also: ink pen; writes \"blue\"\r\n"
-       "desk_парта_also: стол; school\r\nteacher_учитель\r\n"}},
+       "book_книга\r\npen_ручка_writes \"blue\"; also: ink pen\r\n"
+       "desk_парта_school; also: стол\r\nteacher_учитель\r\n"}},
      {}},
     // Windows-1251 with semicolons and no header: the letters tell the sides.
     {"town.csv", {{"town", "city_город\r\nstreet_улица\r\nbridge_мост\r\n"}}, {}},
