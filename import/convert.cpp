@@ -396,7 +396,10 @@ TSide SideOf(const QString& Text, bool RussianSide) {
   QStringList Answers;
   for (const QString& Line : Lines) Answers += Alternatives(Line);
   const QString Stripped = WithoutBrackets(Side.Text);
-  Side.Sentence = WordCount(Stripped) >= 3 &&
+  // "Ладно!, согласен!" is two answers; "Yes, I like it." is a sentence.
+  bool Phrase = false;
+  for (const QString& Answer : Answers) Phrase = Phrase || WordCount(WithoutBrackets(Answer)) >= 2;
+  Side.Sentence = Phrase && WordCount(Stripped) >= 3 &&
                   QStringLiteral(".!?…").contains(Stripped.isEmpty() ? QChar() : Stripped.back());
 
   // The word is the first answer the drill can take.

@@ -17,7 +17,13 @@ TImportReport PlanImport(const QString& Path, bool KeepAll) {
   const QByteArray Bytes = File.read(MaxFileBytes + 1);
   if (File.error() != QFileDevice::NoError) throw EImportError(File.errorString().toStdString());
 
-  const QList<TSource> Sources = ReadVocabulary(Bytes, Info.suffix().toLower());
+  // A collection that Anki has open keeps its latest notes in a log beside it.
+  QFile Wal(Path + QStringLiteral("-wal"));
+  const bool Collection = Bytes.startsWith(QByteArrayView("SQLite format 3\0", 16));
+  const QList<TSource> Sources =
+      Collection && Wal.open(QIODevice::ReadOnly) && Wal.size() <= MaxFileBytes
+          ? ReadAnkiCollection(Bytes, Wal.read(MaxFileBytes))
+          : ReadVocabulary(Bytes, Info.suffix().toLower());
   TImportReport Report;
   std::vector<TDeck> Decks;
   QSet<QString> Taken;  // a pair in two decks of one file (reversed note types) once

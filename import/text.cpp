@@ -152,8 +152,8 @@ QStringList Alternatives(const QString& Text) {
   for (const QChar C : Text) {
     if (C == u'(' || C == u'[') ++Depth;
     if ((C == u')' || C == u']') && Depth > 0) --Depth;
-    const bool Separates =
-        C == u'\n' || C == u'\r' || (Depth == 0 && (C == u',' || C == u';' || C == u'/'));
+    const bool Separates = C == u'\n' || C == u'\r' ||
+                           (Depth == 0 && (C == u',' || C == u';' || C == u'/' || C == u'='));
     if (Separates) {
       Close();
     } else {

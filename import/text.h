@@ -20,7 +20,8 @@ QString WithoutMedia(const QString& Text);
 QString OneLine(const QString& Text);
 
 // The answers that a field offers, in order: split at line breaks and at ",",
-// ";" and "/" outside brackets; each one trimmed, empty ones dropped.
+// ";", "/" and "=" ("gray = grey") outside brackets; each one trimmed, empty
+// ones dropped.
 QStringList Alternatives(const QString& Text);
 
 // Text without combining acute accents (U+0301), the stress marks of Russian

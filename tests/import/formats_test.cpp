@@ -73,9 +73,9 @@ const TSample Samples[] = {
      {{"Numbers", "three_три\r\nfour_четыре\r\nten_десять\r\n"},
       {"Days", "monday_понедельник\r\ntuesday_вторник\r\n"}},
      {"line 10"}},
-    // Anki 2.1: fields named by language in another order, the deck's last name part.
+    // Anki 2.1: fields named by language in another order, the deck with its parent.
     {"kitchen.apkg",
-     {{"Kitchen", "spoon_ложка\r\nfork_вилка\r\nknife_нож_sharp\r\nkettle_чайник\r\n"}},
+     {{"Home - Kitchen", "spoon_ложка\r\nfork_вилка\r\nknife_нож_sharp\r\nkettle_чайник\r\n"}},
      {"note 4"}},
     // The newest Anki form wins over the placeholder beside it; Front/Back by
     // letters, sides swapped per note, HTML, entities and stress marks.
