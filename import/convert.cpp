@@ -385,9 +385,11 @@ TSide SideOf(const QString& Text, bool RussianSide) {
   }
   if (Lines.isEmpty() && !Side.Aside.isEmpty()) Lines << Side.Aside.takeFirst();
   bool ShortList = true;
-  for (const QString& Line : Lines)
-    for (const QString& Answer : Alternatives(Line))
-      ShortList = ShortList && WordCount(WithoutBrackets(Answer)) <= 2;
+  for (const QString& Line : Lines) {
+    const QString Plain = WithoutBrackets(Line);
+    ShortList = ShortList && WordCount(Plain) <= 3 &&
+                !QStringLiteral(".!?…").contains(Plain.isEmpty() ? QChar() : Plain.back());
+  }
   if (!ShortList && Lines.size() > 1) {
     Side.Examples = Lines.mid(1);
     Lines = Lines.mid(0, 1);
@@ -405,14 +407,17 @@ TSide SideOf(const QString& Text, bool RussianSide) {
   // The word is the first answer the drill can take.
   qsizetype Chosen = -1, Fallback = -1;
   QString ChosenWord, FallbackWord;
-  for (qsizetype I = 0; I < Answers.size(); ++I) {
-    QString Base = WithoutBrackets(Answers[I]);
+  const auto BaseOf = [RussianSide](const QString& Answer) {
+    QString Base = WithoutBrackets(Answer);
     // An English infinitive's "to" is no part of the answer.
     if (!RussianSide && Base.startsWith(QLatin1String("to "), Qt::CaseInsensitive) &&
         WordCount(Base) > 1)
       Base = Base.mid(3).trimmed();
-    if (WordCount(Base) >= 3) Side.Long = true;
-    const QString Word = WithoutStress(Base).toLower();
+    return Base;
+  };
+  for (const QString& Answer : Answers) Side.Long = Side.Long || WordCount(BaseOf(Answer)) >= 3;
+  for (qsizetype I = 0; I < Answers.size(); ++I) {
+    const QString Word = WithoutStress(BaseOf(Answers[I])).toLower();
     if (Word.isEmpty()) continue;
     if (Fallback < 0) {
       Fallback = I;
@@ -453,32 +458,31 @@ bool IsWordHeading(const QString& Heading) {
   return Words.contains(Heading.trimmed().toLower());
 }
 
-// How wide a text shows in the drill's feedback line, roughly, in its pixels:
-// enough to cut a note before the window would.
+// How wide a text shows in the drill's feedback line, roughly, in tenths of its
+// pixels (its sans-serif font of 17 pixels): enough to cut a note before the
+// window would.
 int EstimatedWidth(const QString& Text) {
-  static const QString Narrow = QStringLiteral("ijl'.,:;|!ıії ");
-  static const QString Slim = QStringLiteral("ftr()[]-/\"*");
-  static const QString Wide = QStringLiteral("mwшщжюыфMWЖШЩЮФ@%");
+  static const QString Narrow = QStringLiteral("ijlI'.,:;|!ıії");
+  static const QString Slim = QStringLiteral(" ftr()[]-/\"*");
+  static const QString Wide = QStringLiteral("mwшщжюыфMWЖШЩЮФ@%—");
   int Width = 0;
   for (const QChar C : Text) {
     if (Narrow.contains(C))
-      Width += 4;
+      Width += 40;
     else if (Slim.contains(C))
-      Width += 5;
+      Width += 52;
     else if (Wide.contains(C))
-      Width += C.isUpper() ? 15 : 13;
+      Width += C.isUpper() ? 155 : 140;
     else if (C.isUpper())
-      Width += 11;
-    else if (C.script() == QChar::Script_Cyrillic)
-      Width += 9;
+      Width += 118;
     else
-      Width += 8;
+      Width += 96;
   }
   return Width;
 }
 
-// The room of the feedback line in the compact window, less a margin.
-constexpr int NoteRoom = 320;
+// The room of the feedback line, in the same tenths, less a margin.
+constexpr int NoteRoom = 3300;
 
 // A note cut at a word boundary to what the feedback line shows, marked with "…".
 QString Shortened(const QString& Note) {
@@ -567,7 +571,8 @@ TConverted Convert(const TSource& Source, const QString& FallbackTitle, bool Kee
       if (I == EnglishColumn || I == RussianColumn || Columns.Dropped.contains(I)) continue;
       const QString Language = I < Source.Columns.size() ? Source.Columns[I].Language : QString();
       const QString Extra = OneLine(Fields[I]);
-      if (Extra.isEmpty()) continue;
+      // A column that repeats a word ("bare" beside "accented") says nothing new.
+      if (Extra.isEmpty() || Extra.toLower() == E.Word || Extra.toLower() == Ru.Word) continue;
       if (Language == NoteColumn)
         Note << Extra;
       else if (Language.isEmpty())

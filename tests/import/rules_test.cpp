@@ -20,6 +20,11 @@ TSource Table(QList<TColumn> Columns, QList<QStringList> Rows) {
   return Source;
 }
 
+TSource Titled(TSource Source, const char* Title) {
+  Source.Title = QString::fromUtf8(Title);
+  return Source;
+}
+
 std::vector<std::string> Lines(const TConverted& Converted) {
   std::vector<std::string> Out;
   for (const TEntry& Entry : Converted.Deck.Entries) Out.push_back(ListLine(Entry));
@@ -60,6 +65,19 @@ const TTextCase TextCases[] = {
     {"style holds no words", QStringLiteral("<style>.a{}</style>кот"), "x_кот"},
     {"lines in Latin letters go to the note", QStringLiteral("[kæt]<br>кот, кошка<br>a pet"),
      "x_кот_also: кошка; [kæt]; a pet"},
+    {"numeric reference without its semicolon", QStringLiteral("молоко&#x301"),
+     "x_молоко_молоко\u0301"},
+    {"media dropped", QStringLiteral("кот[sound:cat.mp3]<img src=\"cat.jpg\">"), "x_кот"},
+    {"the first answer the drill can take", QStringLiteral("Таким образом, поэтому, так"),
+     "x_поэтому_also: Таким образом, так"},
+    {"a clarification goes to the note", QStringLiteral("Учиться (в университете)"),
+     "x_учиться_Учиться (в университете)"},
+    {"a block after the word is an example", QStringLiteral("<div>окно</div><p>Открой окно.</p>"),
+     "x_окно_Открой окно."},
+    {"a long note is cut at a word",
+     QStringLiteral(
+         "кот<br>пушистый домашний зверь, который ловит мышей и спит на окне весь день."),
+     "x_кот_пушистый домашний зверь, который …"},
 };
 INSTANTIATE_TEST_SUITE_P(Fields, TextRuleTest, testing::ValuesIn(TextCases));
 
@@ -112,6 +130,18 @@ TEST(LanguageTest, RefusesAFileWithoutBothLanguagesNamingWhatItHas) {
        "no English and Russian words to drill: the file has English and Esperanto"},
       {Table({}, {{"dog", "Hund"}}),
        "no English and Russian words to drill: the file has words in Latin letters only"},
+      // Another language of the same script, declared or told by its letters.
+      {Table({{"uz", LanguageOfName("uz")}, {"ru", Russian}}, {{"kitob", "книга"}}),
+       "no English and Russian words to drill: the file has Uzbek and Russian"},
+      {Table({}, {{"дім", "house"}, {"їжа", "food"}, {"місто", "city"}, {"кіт", "cat"}}),
+       "no English and Russian words to drill: the file has Ukrainian (by its letters і, ї) and "
+       "English"},
+      {Table({}, {{"Straße", "улица"}, {"Mädchen", "девочка"}, {"schön", "красивый"}}),
+       "no English and Russian words to drill: the file has German (by its letters ß, ä, ö) and "
+       "Russian"},
+      {Titled(Table({}, {{"olma", "яблоко"}}), "Uz-Ru"),
+       "no English and Russian words to drill: the file has Uzbek (as its name \"Uz-Ru\" says) "
+       "and Russian"},
   };
   for (const auto& Case : Cases) {
     try {
