@@ -118,8 +118,104 @@ const TSample Samples[] = {
        "plane_самолёт\r\ntrain_поезд\r\ncar_машина_also: автомобиль\r\nbus_автобус\r\n"
        "tram_трамвай\r\n"}},
      {}},
+    // A whole collection (.colpkg) kept in write-ahead-log mode, read without its
+    // log: the deck keeps its parent; "to" infinitives, a later one-word answer,
+    // clarifications, media, "&#x301" without ";", examples in blocks and a line
+    // break in the HTML source; the reversed note type's copy of "to see" comes
+    // once; the sentence is left out, never cut to "frankly".
+    {"words.colpkg",
+     {{"WORDS - rus-en (Basic)",
+       "see_видеть_to see\r\nso_поэтому_also: Таким образом, так\r\n"
+       "study_учиться_Учиться (в университете)\r\nwell_хорошо_well (see #114)\r\n"
+       "house_дом\r\nmilk_молоко_молоко\u0301\r\nwindow_окно_Открой окно, пожалуйста.\r\n"
+       "door_дверь_Закрой дверь.\r\n"},
+      {"WORDS - rus-en (Reversed)", "cat_кошка\r\n"}},
+     {"note 9"}},
+    // A collection that Anki has open: its notes are only in the log beside it.
+    {"travel.anki2", {{"Travel", "ticket_билет\r\ntrain_поезд_fast\r\n"}}, {}},
+    // A table separated by "|", its columns padded by blanks, examples in the
+    // third column; the sentence and the phrasal verb are left out.
+    {"phrases.txt",
+     {{"phrases",
+       "see_видеть_to see; I see you - я тебя вижу\r\nso_поэтому_also: Таким образом, так\r\n"
+       "study_учиться_Учиться (в университете)\r\nwell_хорошо_well (see #114)\r\n"
+       "gray_серый_also: grey\r\n"}},
+     {"line 5", "line 7"}},
+    // "|" with a header naming languages by suffix and a first column of row
+    // numbers: neither the numbers nor the topics in either language are notes.
+    {"topics.txt",
+     {{"topics", "jump_прыгать\r\nswim_плавать\r\nread_читать\r\npencil_карандаш\r\n"}},
+     {}},
+    // Made by Mnemosyne itself (see README): an Anki deck brought in by its
+    // importer, whose facts have a card type of their own (keys ___0, ___1, ...),
+    // as a card set and as text whose fields start with HTML.
+    {"peer-mnemosyne-imported.cards",
+     {{"Fruit",
+       "apple_яблоко\r\npear_груша_a fruit\r\nplum_слива\r\ncherry_вишня\r\n"
+       "grape_виноград_berries\r\nlemon_лимон\r\npeach_персик\r\nmelon_дыня\r\n"
+       "orange_апельсин\r\n"}},
+     {}},
+    {"peer-mnemosyne-imported.txt",
+     {{"peer-mnemosyne-imported",
+       "apple_яблоко\r\npear_груша\r\nplum_слива\r\ncherry_вишня\r\ngrape_виноград\r\n"
+       "lemon_лимон\r\npeach_персик\r\nmelon_дыня\r\norange_апельсин\r\n"}},
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Formats, SampleTest, testing::ValuesIn(Samples));
+
+// Decks that are refused, each with its reason in one line: other languages by
+// their declared names or letters, and a deck of which nothing could be taken.
+struct TRefused {
+  const char* File;  // under tests/import
+  const char* Message;
+};
+void PrintTo(const TRefused& Refused, std::ostream* Out) { *Out << Refused.File; }
+
+class RefusedTest : public testing::TestWithParam<TRefused> {};
+
+TEST_P(RefusedTest, SaysWhyInOneLine) {
+  try {
+    PlanImport(
+        QStringLiteral(WORDSTRIP_SOURCE_DIR "/tests/import/") + QString::fromUtf8(GetParam().File),
+        false);
+    FAIL() << "imported";
+  } catch (const EImportError& Error) {
+    EXPECT_EQ(std::string(Error.what()), GetParam().Message);
+  }
+}
+
+const TRefused Refusals[] = {
+    {"samples/uzbek.csv", "no English and Russian words to drill: the file has Uzbek and Russian"},
+    {"samples/home.txt",
+     "no English and Russian words to drill: the file has Ukrainian (by its letters і, ї) and "
+     "English"},
+    {"samples/sentences.csv",
+     "no entry the drill could take: all 2 were left out, the first (line 1) for a sentence or "
+     "phrase, not a word: \"Good morning, how are you?\""},
+    // Real decks (see README): an English-French langdrill lesson, and a list of
+    // Ukrainian fruit names that declares its locale as "en".
+    {"corpus/langdrill-french.drill",
+     "no English and Russian words to drill: the file has French and English"},
+    {"corpus/kdeedu-uk-fruits.kvtml",
+     "no English and Russian words to drill: the file has English"},
+};
+INSTANTIATE_TEST_SUITE_P(Decks, RefusedTest, testing::ValuesIn(Refusals));
+
+// A real dictionary table (see README): a header of column names with language
+// suffixes, a bare and an accented Russian column, English and German.
+TEST(CorpusTest, ATableOfOthersKeepsItsWordsAndLeavesOutTheOtherLanguage) {
+  const TImportReport Report = PlanImport(
+      QStringLiteral(WORDSTRIP_SOURCE_DIR "/tests/import/corpus/openrussian-others.tsv"), false);
+  ASSERT_EQ(Report.Lists.size(), 1u);
+  const std::vector<TEntry>& Entries = Report.Lists.front().Entries;
+  EXPECT_EQ(Entries.size(), 40u);
+  EXPECT_TRUE(Report.LeftOut.empty());
+  std::vector<std::string> Lines;
+  for (std::size_t I = 9; I < 12; ++I) Lines.push_back(ListLine(Entries[I]));
+  EXPECT_EQ(Lines, (std::vector<std::string>{"it_это_also: this is, that is; э'то",
+                                             "she_она_also: it, he, she, it, he, she; она'",
+                                             "along_по_also: down, on the subject of, by the …"}));
+}
 
 TEST(DelimitedTest, AHeaderRowHoldsNothingButHeadings) {
   // "it" is Italian's code too, but "оно" is no heading: both rows are words.
