@@ -37,7 +37,8 @@ struct TNoteType {
 constexpr auto QueryTime = std::chrono::seconds(5);
 constexpr long MaxProgressCalls = 2'000'000;  // of ProgressSteps virtual machine steps each
 constexpr int ProgressSteps = 1000;
-constexpr int MaxValueBytes = 16 << 20;  // a note's fields, far above any real one
+constexpr int MaxValueBytes = 16 << 20;   // a note's fields, far above any real one
+constexpr qsizetype MaxNoteFields = 256;  // note types of real decks have a handful
 
 class TDatabase {
  public:
@@ -231,6 +232,11 @@ QList<TSource> ReadAnkiCollection(const QByteArray& Database, const QByteArray& 
       Sources << Source;
     }
     TRow Row{QStringLiteral("note %1").arg(NoteNumber), Text(S, 2).split(FieldSeparator)};
+    if (Row.Fields.size() > MaxNoteFields)
+      throw EImportError(QStringLiteral("%1: more than %2 fields; not a vocabulary")
+                             .arg(Row.Where)
+                             .arg(MaxNoteFields)
+                             .toStdString());
     for (const QString& Field : Row.Fields) RequireFieldSize(Field, Row.Where);
     Sources[Index[Key]].Rows << Row;
   });

@@ -266,16 +266,41 @@ QByteArray TruncatedMiddle(QByteArray Bytes) {
   return Bytes;
 }
 
-// A real SQLite database, of recipes.
-QByteArray SqliteOfAnotherKind() {
+// A real SQLite database made by Sql.
+QByteArray Sqlite(const char* Sql) {
   TTempDir Dir;
-  const std::string Path = Dir.File("recipes.db");
+  const std::string Path = Dir.File("made.db");
   sqlite3* Db = nullptr;
   sqlite3_open(Path.c_str(), &Db);
-  sqlite3_exec(Db, "CREATE TABLE recipes (name TEXT); INSERT INTO recipes VALUES ('soup');",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr);
   sqlite3_close(Db);
-  return QByteArray::fromStdString(Dir.Read("recipes.db"));
+  return QByteArray::fromStdString(Dir.Read("made.db"));
+}
+
+// A database of recipes.
+QByteArray SqliteOfAnotherKind() {
+  return Sqlite("CREATE TABLE recipes (name TEXT); INSERT INTO recipes VALUES ('soup');");
+}
+
+// A collection whose notes are a view that never ends: views are not run.
+QByteArray CollectionOfEndlessView() {
+  return Sqlite(
+      "CREATE TABLE col (models TEXT, decks TEXT);"
+      "INSERT INTO col VALUES ('{}', '{}');"
+      "CREATE TABLE cards (nid INTEGER, ord INTEGER, did INTEGER);"
+      "CREATE VIEW notes AS WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n) "
+      "SELECT id, 1 AS mid, 'cat' || char(31) || 'кот' AS flds FROM n;");
+}
+
+// A collection whose fields are a generated column that makes each value huge.
+QByteArray CollectionOfHugeColumn() {
+  return Sqlite(
+      "CREATE TABLE col (models TEXT, decks TEXT);"
+      "INSERT INTO col VALUES ('{}', '{}');"
+      "CREATE TABLE cards (nid INTEGER, ord INTEGER, did INTEGER);"
+      "CREATE TABLE notes (id INTEGER PRIMARY KEY, mid INTEGER,"
+      " flds TEXT GENERATED ALWAYS AS (zeroblob(100000000)) VIRTUAL);"
+      "INSERT INTO notes (id, mid) VALUES (1, 1);");
 }
 
 const THostile Hostiles[] = {
@@ -283,6 +308,9 @@ const THostile Hostiles[] = {
     {"zip of something else", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'),
      "neither an Anki collection nor Mnemosyne cards"},
     {"SQLite database of something else", SqliteOfAnotherKind(), "not an Anki collection"},
+    {"Anki collection of an endless view", CollectionOfEndlessView(), "not an Anki collection"},
+    {"Anki collection of a huge generated column", CollectionOfHugeColumn(),
+     "not an Anki collection"},
     {"entity bomb", EntityBomb(), "entity expansion limit"},
     {"XML of another kind", "<?xml version=\"1.0\"?><html><body/></html>", "not KVTML"},
     {"broken KVTML", "<kvtml version=\"2.0\"><entries><entry>", "line 1"},
