@@ -230,6 +230,8 @@ QString LanguageByLetters(const QList<QStringList>& Rows, qsizetype Column, bool
   return QLatin1String(Telling[Best].Code);
 }
 
+bool IsWordHeading(const QString& Heading);
+
 // Whether every filled cell of a column is a number: row numbers, ids, counts.
 bool NumbersOnly(const QList<QStringList>& Rows, qsizetype Column) {
   static const QRegularExpression Number(QStringLiteral("^[#№]?\\s*[0-9]+([.,:][0-9]+)*[.)]?$"));
@@ -262,6 +264,18 @@ TColumns FindColumns(const TSource& Source, const QList<QStringList>& Rows,
   QHash<QString, int> Uses;
   for (const TColumn& Column : Source.Columns)
     if (Column.Language != NoteColumn) ++Uses[Column.Language];
+  // Of several columns of one language ("part_of_speech_en", "word_en",
+  // "sentence_en"), the one named for words holds them; the others are no note.
+  QHash<QString, qsizetype> WordColumn;
+  for (qsizetype I = 0; I < Source.Columns.size(); ++I) {
+    const TColumn& Column = Source.Columns[I];
+    if (Uses.value(Column.Language) < 2 || Column.Language.isEmpty()) continue;
+    static const QRegularExpression Parts(QStringLiteral("[_\\s().-]+"));
+    bool Word = false;
+    for (const QString& Part : Column.Name.split(Parts, Qt::SkipEmptyParts))
+      Word = Word || IsWordHeading(Part);
+    if (Word) WordColumn[Column.Language] = WordColumn.contains(Column.Language) ? -1 : I;
+  }
   // Rows may have more fields than the file names columns for.
   qsizetype Widest = Source.Columns.size();
   for (const QStringList& Row : Rows) Widest = std::max(Widest, Row.size());
@@ -274,7 +288,9 @@ TColumns FindColumns(const TSource& Source, const QList<QStringList>& Rows,
       continue;
     }
     if (Language == NoteColumn) continue;
-    if (Language.isEmpty() || Uses.value(Language) > 1) {
+    if (Uses.value(Language) > 1 && WordColumn.value(Language, -1) >= 0) {
+      if (WordColumn.value(Language) != I) continue;  // another column of that language
+    } else if (Language.isEmpty() || Uses.value(Language) > 1) {
       Open << I;
       continue;
     }
@@ -536,7 +552,7 @@ TConverted Convert(const TSource& Source, const QString& FallbackTitle, bool Kee
   for (const TRow& Row : Source.Rows) {
     QStringList Fields = Row.Fields;
     for (QString& F : Fields) {
-      if (Source.Html) F = HtmlToText(F, Source.PageText);
+      F = Source.Html ? HtmlToText(F, Source.PageText) : WithoutEntities(F);
       F = WithoutMedia(F);
     }
     Rows << Fields;
@@ -596,6 +612,12 @@ TConverted Convert(const TSource& Source, const QString& FallbackTitle, bool Kee
                    .arg(E.Sentence || !Ru.Sentence ? E.Text : Ru.Text);
     if (Reason.isEmpty()) Reason = RefusalOf(E.Word, QStringLiteral("English"));
     if (Reason.isEmpty()) Reason = RefusalOf(Ru.Word, QStringLiteral("Russian"));
+    // A word in the other side's letters ("the" among Russian words, "тьi"
+    // typed with a Latin i) is a slip of the source, not an answer to learn.
+    if (Reason.isEmpty() && ScriptsOf(E.Word).Cyrillic > 0)
+      Reason = QStringLiteral("Cyrillic letters in the English word \"%1\"").arg(E.Word);
+    if (Reason.isEmpty() && ScriptsOf(Ru.Word).Latin > 0)
+      Reason = QStringLiteral("Latin letters in the Russian word \"%1\"").arg(Ru.Word);
     if (!Reason.isEmpty() && !KeepAll) {
       Result.LeftOut.push_back(
           {Where.toStdString(),

@@ -151,7 +151,7 @@ QList<TSource> ReadDelimited(const QString& Text) {
       if (Key == QLatin1String("html"))
         Source.Html = Source.PageText = Value.trimmed() == QLatin1String("true");
       if (Key == QLatin1String("columns")) Named << Value;  // split once the separator is known
-      if (Key == QLatin1String("deck"))  // "Parent::Child", both parts kept
+      if (Key == QLatin1String("deck"))                     // "Parent::Child", both parts kept
         Source.Title = Value.split(QStringLiteral("::"), Qt::SkipEmptyParts).join(" - ").trimmed();
       if (Ok && Column >= 0 && Key.endsWith(QLatin1String(" column"))) {
         Dropped << Column;

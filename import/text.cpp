@@ -126,6 +126,23 @@ QString HtmlToText(const QString& Html, bool RawBreaksAreBlanks) {
   return Text;
 }
 
+QString WithoutEntities(const QString& Text) {
+  if (!Text.contains(u'&')) return Text;
+  QString Plain;
+  Plain.reserve(Text.size());
+  for (qsizetype Pos = 0; Pos < Text.size();) {
+    qsizetype Length = 0;
+    const QString Decoded = Text[Pos] == u'&' ? Entity(Text, Pos, Length) : QString();
+    if (Length == 0) {
+      Plain += Text[Pos++];
+    } else {
+      Plain += Decoded;
+      Pos += Length;
+    }
+  }
+  return Plain;
+}
+
 QString WithoutMedia(const QString& Text) {
   static const QRegularExpression Sound(QStringLiteral("\\[sound:[^\\]]*\\]"));
   if (!Text.contains(QLatin1String("[sound:"))) return Text;

@@ -12,6 +12,10 @@
 // line break in the source is a blank, as a browser shows it.
 QString HtmlToText(const QString& Html, bool RawBreaksAreBlanks = false);
 
+// Text with its character references and entities decoded, and nothing else:
+// tables saved from a page keep "&apos;" and "&amp;" in plain text.
+QString WithoutEntities(const QString& Text);
+
 // Text without media references ("[sound:cat.mp3]"); pictures go with the tags.
 QString WithoutMedia(const QString& Text);
 

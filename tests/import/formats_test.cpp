@@ -137,7 +137,7 @@ const TSample Samples[] = {
     // third column; the sentence and the phrasal verb are left out.
     {"phrases.txt",
      {{"phrases",
-       "see_видеть_to see; I see you - я тебя вижу\r\nso_поэтому_also: Таким образом, так\r\n"
+       "see_видеть_to see; I'm glad to see you\r\nso_поэтому_also: Таким образом, так\r\n"
        "study_учиться_Учиться (в университете)\r\nwell_хорошо_well (see #114)\r\n"
        "gray_серый_also: grey\r\n"}},
      {"line 5", "line 7"}},

@@ -111,12 +111,15 @@ TEST(LeftOutTest, NamesEachEntryTheDrillCouldNeverAcceptAndWhy) {
 }
 
 TEST(LanguageTest, DeclaredLanguagesWinOverTheLetters) {
-  // A Russian column that declares itself, written in Latin letters, stays Russian.
+  // The first column in Latin letters is German, as declared; a word in the
+  // other side's letters is a slip of the source and left out.
   const TConverted Converted =
-      Convert(Table({{"Russian", Russian}, {"English", English}, {"German", "de"}},
-                    {{"privet", "hello", "hallo"}}),
+      Convert(Table({{"German", "de"}, {"English", English}, {"Russian", Russian}},
+                    {{"hallo", "hello", "привет"}, {"nein", "no", "net"}}),
               QStringLiteral("t"), false);
-  EXPECT_EQ(Lines(Converted), std::vector<std::string>{"hello_privet"});
+  EXPECT_EQ(Lines(Converted), std::vector<std::string>{"hello_привет"});
+  ASSERT_EQ(Converted.LeftOut.size(), 1u);
+  EXPECT_EQ(Converted.LeftOut.front().Reason, "Latin letters in the Russian word \"net\"");
 }
 
 TEST(LanguageTest, RefusesAFileWithoutBothLanguagesNamingWhatItHas) {
