@@ -261,6 +261,7 @@ TColumns FindColumns(const TSource& Source, const QList<QStringList>& Rows,
   QList<qsizetype> Open;  // columns of no declared language
   // KWordQuiz gives every column the desktop's locale: a language declared for
   // two word columns tells the sides apart no better than none at all.
+  QHash<QString, QString> Described;  // declared names as messages tell them
   QHash<QString, int> Uses;
   for (const TColumn& Column : Source.Columns)
     if (Column.Language != NoteColumn) ++Uses[Column.Language];
@@ -294,7 +295,27 @@ TColumns FindColumns(const TSource& Source, const QList<QStringList>& Rows,
       Open << I;
       continue;
     }
-    if (!Declared.contains(DisplayName(Language))) Declared << DisplayName(Language);
+    if (!Declared.contains(DisplayName(Language))) {
+      Declared << DisplayName(Language);
+      // A column declared in one script and written in the other (a list of
+      // Ukrainian words saved under the locale "en") is named as it is written.
+      const TLanguageName* Name = Known(Language);
+      TScripts Written;
+      for (const QStringList& Row : Rows) Written.Add(I < Row.size() ? Row[I] : QString());
+      const bool Cyrillic = Written.MostlyCyrillic();
+      if (Name != nullptr && (Cyrillic || Written.MostlyLatin()) &&
+          Name->Script != (Cyrillic ? 'C' : 'L')) {
+        QString Letters;
+        const QString ByLetters = LanguageByLetters(Rows, I, Cyrillic, Letters);
+        Described.insert(
+            DisplayName(Language),
+            (ByLetters.isEmpty()
+                 ? QStringLiteral("words in %1 letters")
+                       .arg(Cyrillic ? QStringLiteral("Cyrillic") : QStringLiteral("Latin"))
+                 : QStringLiteral("%1 (by its letters %2)").arg(DisplayName(ByLetters), Letters)) +
+                QStringLiteral(", declared as ") + DisplayName(Language));
+      }
+    }
     if (Language == English && Found.English < 0) Found.English = I;
     if (Language == Russian && Found.Russian < 0) Found.Russian = I;
   }
@@ -335,6 +356,7 @@ TColumns FindColumns(const TSource& Source, const QList<QStringList>& Rows,
           if (AnyLatin) Has << QStringLiteral("words in Latin letters only");
           if (AnyCyrillic) Has << QStringLiteral("words in Cyrillic letters only");
         }
+        for (QString& Name : Has) Name = Described.value(Name, Name);
         RefuseLanguages(Has);
       }
     }

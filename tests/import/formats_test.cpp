@@ -134,7 +134,7 @@ const TSample Samples[] = {
     // A collection that Anki has open: its notes are only in the log beside it.
     {"travel.anki2", {{"Travel", "ticket_билет\r\ntrain_поезд_fast\r\n"}}, {}},
     // A table separated by "|", its columns padded by blanks, examples in the
-    // third column; the sentence and the phrasal verb are left out.
+    // third column with an entity; the sentence and the phrasal verb are left out.
     {"phrases.txt",
      {{"phrases",
        "see_видеть_to see; I'm glad to see you\r\nso_поэтому_also: Таким образом, так\r\n"
@@ -197,7 +197,8 @@ const TRefused Refusals[] = {
     {"corpus/langdrill-french.drill",
      "no English and Russian words to drill: the file has French and English"},
     {"corpus/kdeedu-uk-fruits.kvtml",
-     "no English and Russian words to drill: the file has English"},
+     "no English and Russian words to drill: the file has words in Cyrillic letters, declared "
+     "as English"},
 };
 INSTANTIATE_TEST_SUITE_P(Decks, RefusedTest, testing::ValuesIn(Refusals));
 
