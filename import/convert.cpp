@@ -114,7 +114,10 @@ const QList<TTellingLetters>& TellingLetters(bool Cyrillic) {
 // Uzbek writes its oʻ and gʻ with an apostrophe where the turned comma is missing.
 bool HasUzbekApostrophe(const QString& Word) {
   static const QRegularExpression Apostrophe(QStringLiteral("[og]['‘’ʼ`][a-z]"));
-  return Word.contains(Apostrophe);
+  static const QString Marks = QStringLiteral("'‘’ʼ`");
+  bool Any = false;
+  for (const QChar C : Word) Any = Any || Marks.contains(C);
+  return Any && Word.contains(Apostrophe);
 }
 
 // Letters of each script in a text.
@@ -193,27 +196,33 @@ QString WithoutBrackets(const QString& Text) {
 QString LanguageByLetters(const QList<QStringList>& Rows, qsizetype Column, bool Cyrillic,
                           QString& Letters) {
   const QList<TTellingLetters>& Telling = TellingLetters(Cyrillic);
+  // Which languages each telling letter stands for, one bit each: every letter
+  // of a column is looked up once.
+  QHash<QChar, quint32> LanguagesOf;
+  for (qsizetype L = 0; L < Telling.size(); ++L)
+    for (const QChar C : Telling[L].Letters) LanguagesOf[C] |= 1U << L;
+  const qsizetype Uzbek = Cyrillic ? -1 : 0;  // first of the Latin list
   QList<int> Counts(Telling.size());
   QList<QSet<QChar>> Seen(Telling.size());
   int Words = 0;
   for (qsizetype R = 0; R < Rows.size(); ++R) {
     const QString Text = WithoutBrackets(Field(Rows, R, Column)).toLower();  // no transcriptions
-    if (Text.trimmed().isEmpty()) continue;
+    if (Text.isEmpty()) continue;
     ++Words;
-    for (qsizetype L = 0; L < Telling.size(); ++L) {
-      bool Any = false;
-      for (const QChar C : Text)
-        if (Telling[L].Letters.contains(C)) {
-          Any = true;
-          if (Seen[L].size() < 4) Seen[L].insert(C);
-        }
-      if (!Any && QLatin1String(Telling[L].Code) == QLatin1String("uz") &&
-          HasUzbekApostrophe(Text)) {
-        Any = true;
-        Seen[L].insert(u'\'');
-      }
-      if (Any) ++Counts[L];
+    quint32 Found = 0;
+    for (const QChar C : Text) {
+      if (C.unicode() < 0x80) continue;
+      const quint32 Languages = LanguagesOf.value(C);
+      Found |= Languages;
+      for (qsizetype L = 0; L < Telling.size(); ++L)
+        if ((Languages & (1U << L)) != 0 && Seen[L].size() < 4) Seen[L].insert(C);
     }
+    if (Uzbek >= 0 && (Found & 1U) == 0 && HasUzbekApostrophe(Text)) {
+      Found |= 1U;
+      Seen[Uzbek].insert(u'\'');
+    }
+    for (qsizetype L = 0; L < Telling.size(); ++L)
+      if ((Found & (1U << L)) != 0) ++Counts[L];
   }
   // A few loanwords ("café", "naïve") tell nothing; a language's own letters
   // come back in a good share of its words.
