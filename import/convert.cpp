@@ -418,7 +418,7 @@ int WordCount(const QString& Text) {
 // lines before and after it ("[buːt]<br>ботинок<br>one of a pair"). Lines of a
 // field are a list of answers when each holds short answers only; else the first
 // is the answer and the others are examples for the note.
-TSide SideOf(const QString& Text, bool RussianSide) {
+TSide SideOf(const QString& Text, bool RussianSide, bool Verb = false) {
   TSide Side;
   const auto Foreign = [RussianSide](const QString& Answer) {
     const TScripts S = ScriptsOf(Answer);
@@ -454,10 +454,10 @@ TSide SideOf(const QString& Text, bool RussianSide) {
   // The word is the first answer the drill can take.
   qsizetype Chosen = -1, Fallback = -1;
   QString ChosenWord, FallbackWord;
-  const auto BaseOf = [RussianSide](const QString& Answer) {
+  const auto BaseOf = [RussianSide, Verb](const QString& Answer) {
     QString Base = WithoutBrackets(Answer);
     // An English infinitive's "to" is no part of the answer.
-    if (!RussianSide && Base.startsWith(QLatin1String("to "), Qt::CaseInsensitive) &&
+    if (!RussianSide && Verb && Base.startsWith(QLatin1String("to "), Qt::CaseInsensitive) &&
         WordCount(Base) > 1)
       Base = Base.mid(3).trimmed();
     return Base;
@@ -488,6 +488,17 @@ TSide SideOf(const QString& Text, bool RussianSide) {
   for (qsizetype I = 0; I < Answers.size(); ++I)
     if (I != Chosen) Side.Also << Answers[I];
   return Side;
+}
+
+// Whether a Russian side is a verb: "to" before the English word is an
+// infinitive's only then ("to see" is видеть, "to me" is мне).
+bool IsInfinitive(const TSide& Side) {
+  static const QRegularExpression Infinitive(QStringLiteral("(ть|ти|чь)(ся|сь)?$"));
+  if (Infinitive.match(Side.Word).hasMatch()) return true;
+  for (const QString& Answer : Side.Also)
+    if (Infinitive.match(WithoutBrackets(Answer).section(u' ', 0, 0).toLower()).hasMatch())
+      return true;
+  return false;
 }
 
 // Words that head a column of notes, or of words without naming a language.
@@ -605,8 +616,8 @@ TConverted Convert(const TSource& Source, const QString& FallbackTitle, bool Kee
     }
     const QString EnglishText = Field(Rows, R, EnglishColumn);
     const QString RussianText = Field(Rows, R, RussianColumn);
-    const TSide E = SideOf(EnglishText, false);
     const TSide Ru = SideOf(RussianText, true);
+    const TSide E = SideOf(EnglishText, false, IsInfinitive(Ru));
 
     // The note: the word as the source writes it, the source's own note, the
     // other answers, then the rest (pronunciations, other columns, examples).

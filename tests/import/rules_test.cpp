@@ -92,7 +92,8 @@ TEST(LeftOutTest, NamesEachEntryTheDrillCouldNeverAcceptAndWhy) {
                                                                     {"", "заголовок"},
                                                                     {"cat", ""},
                                                                     {"", ""},
-                                                                    {"dog", "собака"}});
+                                                                    {"dog", "собака"},
+                                                                    {"to me", "мне"}});
   const TConverted Converted = Convert(Source, QStringLiteral("t"), false);
   EXPECT_EQ(Lines(Converted), std::vector<std::string>{"dog_собака"});
   std::vector<std::pair<std::string, std::string>> Got;
@@ -102,11 +103,13 @@ TEST(LeftOutTest, NamesEachEntryTheDrillCouldNeverAcceptAndWhy) {
       {"line 2", "digit 1 in the Russian word \"10\" (0, 1 and 2 are drill keys)"},
       {"line 3", "empty English word"},
       {"line 4", "empty Russian word"},
+      // "to" leaves an English word only where the Russian one is a verb.
+      {"line 7", "blank in the English word \"to me\" (Space is a drill key)"},
   };  // the blank row is no entry at all
   EXPECT_EQ(Got, Want);
 
   const TConverted Kept = Convert(Source, QStringLiteral("t"), true);
-  EXPECT_EQ(Kept.Deck.Entries.size(), 5u);
+  EXPECT_EQ(Kept.Deck.Entries.size(), 6u);
   EXPECT_TRUE(Kept.LeftOut.empty());
 }
 
