@@ -284,6 +284,9 @@ TColumns FindColumns(const TSource& Source, const QList<QStringList>& Rows,
     bool Word = false;
     for (const QString& Part : Column.Name.split(Parts, Qt::SkipEmptyParts))
       Word = Word || IsWordHeading(Part);
+    // A column named by its language alone ("ru" beside "ru_topic") holds the words.
+    const TLanguageName* Name = Known(Column.Language);
+    Word = Word || (Name != nullptr && Name->Spellings.contains(Column.Name.trimmed().toLower()));
     if (Word) WordColumn[Column.Language] = WordColumn.contains(Column.Language) ? -1 : I;
   }
   // Rows may have more fields than the file names columns for.

@@ -139,6 +139,10 @@ TEST(LanguageTest, RefusesAFileWithoutBothLanguagesNamingWhatItHas) {
       // Another language of the same script, declared or told by its letters.
       {Table({{"uz", LanguageOfName("uz")}, {"ru", Russian}}, {{"kitob", "книга"}}),
        "no English and Russian words to drill: the file has Uzbek and Russian"},
+      // Of several Russian columns, the one named "ru" holds the words.
+      {Table({{"id", ""}, {"ru", Russian}, {"uz", LanguageOfName("uz")}, {"ru_topic", Russian}},
+             {{"1", "книга", "kitob", "Школа"}}),
+       "no English and Russian words to drill: the file has Russian and Uzbek"},
       {Table({}, {{"дім", "house"}, {"їжа", "food"}, {"місто", "city"}, {"кіт", "cat"}}),
        "no English and Russian words to drill: the file has Ukrainian (by its letters і, ї) and "
        "English"},
