@@ -46,6 +46,19 @@ class TDatabase {
   // one) as an untrusted database: read-only, in a folder only this user can
   // enter, with none of SQLite's features that run code or write.
   explicit TDatabase(const QByteArray& Bytes, const QByteArray& Wal) {
+    try {
+      Open(Bytes, Wal);
+    } catch (...) {
+      sqlite3_close(Db);  // no destructor runs for a half-made object
+      throw;
+    }
+  }
+  ~TDatabase() { sqlite3_close(Db); }
+  TDatabase(const TDatabase&) = delete;
+  TDatabase& operator=(const TDatabase&) = delete;
+
+ private:
+  void Open(const QByteArray& Bytes, const QByteArray& Wal) {
     if (!Folder.isValid()) throw EImportError("cannot make a private temporary folder");
     QFile::setPermissions(Folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString Path = Folder.filePath(QStringLiteral("collection"));
@@ -83,10 +96,8 @@ class TDatabase {
     Execute("PRAGMA cache_size = -4096");
     Execute("PRAGMA mmap_size = 0");
   }
-  ~TDatabase() { sqlite3_close(Db); }
-  TDatabase(const TDatabase&) = delete;
-  TDatabase& operator=(const TDatabase&) = delete;
 
+ public:
   static EImportError NotACollection(const char* Detail = nullptr) {
     return EImportError(std::string("an SQLite database that is not an Anki collection") +
                         (Detail != nullptr ? std::string(" (") + Detail + ")" : std::string()));
