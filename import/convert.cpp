@@ -512,6 +512,10 @@ bool IsNoteHeading(const QString& Heading) {
                                       "заметка",  "пример",     "примеры"};
   return Notes.contains(Heading.trimmed().toLower());
 }
+bool IsExampleHeading(const QString& Heading) {
+  const QString Name = Heading.trimmed().toLower();
+  return Name.startsWith(QLatin1String("example")) || Name.startsWith(QStringLiteral("пример"));
+}
 bool IsWordHeading(const QString& Heading) {
   static const QSet<QString> Words = {"word",     "words",  "translation", "front",      "back",
                                       "question", "answer", "term",        "definition", "meaning",
@@ -627,21 +631,23 @@ TConverted Convert(const TSource& Source, const QString& FallbackTitle, bool Kee
     QStringList Note;
     if (!E.Shown.isEmpty()) Note << E.Shown;
     if (!Ru.Shown.isEmpty()) Note << Ru.Shown;
-    QStringList Rest;
+    QStringList Rest, Examples;
     for (qsizetype I = 0; I < Fields.size(); ++I) {
       if (I == EnglishColumn || I == RussianColumn || Columns.Dropped.contains(I)) continue;
       const QString Language = I < Source.Columns.size() ? Source.Columns[I].Language : QString();
       const QString Extra = OneLine(Fields[I]);
       // A column that repeats a word ("bare" beside "accented") says nothing new.
       if (Extra.isEmpty() || Extra.toLower() == E.Word || Extra.toLower() == Ru.Word) continue;
-      if (Language == NoteColumn)
+      if (Language == NoteColumn && IsExampleHeading(Source.Columns[I].Name))
+        Examples << Extra;  // after the other answers
+      else if (Language == NoteColumn)
         Note << Extra;
       else if (Language.isEmpty())
         Rest << Extra;  // another declared language is no note
     }
     const QStringList Also = E.Also + Ru.Also;
     if (!Also.isEmpty()) Note << QStringLiteral("also: ") + Also.join(u", "_qs);
-    Note << E.Aside << Ru.Aside << Rest << E.Examples << Ru.Examples;
+    Note << E.Aside << Ru.Aside << Rest << Examples << E.Examples << Ru.Examples;
     // A blank row is no entry at all.
     if (E.Word.isEmpty() && Ru.Word.isEmpty() && Note.isEmpty()) continue;
 

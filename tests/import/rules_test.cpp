@@ -113,6 +113,21 @@ TEST(LeftOutTest, NamesEachEntryTheDrillCouldNeverAcceptAndWhy) {
   EXPECT_TRUE(Kept.LeftOut.empty());
 }
 
+TEST(NoteTest, OwnNoteFirstThenTheOtherAnswersThenExamplesAndNoNumbers) {
+  const TConverted Converted =
+      Convert(Table({{"No.", ""},
+                     {"Example", NoteColumn},
+                     {"English", English},
+                     {"Russian", Russian},
+                     {"Note", NoteColumn},
+                     {"Rank", ""}},
+                    {{"1", "The cat sleeps.", "cat", "кот, кошка", "a pet", "12"},
+                     {"2", "", "dog", "собака", "", "7"}}),
+              QStringLiteral("t"), false);
+  EXPECT_EQ(Lines(Converted), (std::vector<std::string>{
+                                  "cat_кот_a pet; also: кошка; The cat sleeps.", "dog_собака"}));
+}
+
 TEST(LanguageTest, DeclaredLanguagesWinOverTheLetters) {
   // The first column in Latin letters is German, as declared; a word in the
   // other side's letters is a slip of the source and left out.
