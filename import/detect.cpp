@@ -14,11 +14,18 @@ bool StartsWith(const QByteArray& Bytes, const char* Magic, qsizetype Length) {
   return Bytes.startsWith(QByteArrayView(Magic, Length));
 }
 
-// XML after an optional byte order mark and blanks.
+// XML after an optional byte order mark and blanks. A table whose first field
+// starts with HTML ("<span style=...>word</span>" and a tab) is no XML: its first
+// line holds a tab, which XML files only hold where they declare themselves.
 bool LooksLikeXml(const QByteArray& Bytes) {
   qsizetype Pos = StartsWith(Bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
   while (Pos < Bytes.size() && std::isspace(static_cast<unsigned char>(Bytes[Pos]))) ++Pos;
-  return Pos < Bytes.size() && Bytes[Pos] == '<';
+  if (Pos >= Bytes.size() || Bytes[Pos] != '<') return false;
+  const QByteArrayView Rest = QByteArrayView(Bytes).sliced(Pos);
+  if (Rest.startsWith("<?xml") || Rest.startsWith("<!DOCTYPE") || Rest.startsWith("<kvtml"))
+    return true;
+  const qsizetype LineEnd = Rest.indexOf('\n');
+  return !(LineEnd < 0 ? Rest : Rest.first(LineEnd)).contains('\t');
 }
 
 // A langdrill lesson: an INI file whose [Application] section names its two senses.
