@@ -506,3 +506,107 @@ void EraseFile(const std::string& Name, const void* Fresh, std::size_t Size) {
   }
   WriteInto(*File, Fresh, Size);
 }
+
+namespace {
+
+// Prefix and six random characters, drawn as for the temporary files.
+std::string RandomNameWith(const std::string& Prefix) {
+  static constexpr char Letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device Source;
+  std::uniform_int_distribution<std::size_t> Pick(0, sizeof Letters - 2);
+  std::string Name = Prefix;
+  for (int I = 0; I < 6; ++I) Name += Letters[Pick(Source)];
+  return Name;
+}
+
+// How a filesystem without hard links (FAT, exFAT, many FUSE ones) refuses one.
+bool HasNoHardLinks(int Code) {
+  return Code == EPERM || Code == EOPNOTSUPP || Code == ENOSYS || Code == EMLINK;
+}
+
+constexpr int NewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+}  // namespace
+
+bool EntryExistsAt(int DirFd, const std::string& Name, struct stat* Status) {
+  struct stat Own {};
+  if (FileOps.Fstatat(DirFd, Name.c_str(), Status != nullptr ? Status : &Own,
+                      AT_SYMLINK_NOFOLLOW) == 0)
+    return true;
+  if (errno == ENOENT) return false;
+  throw EFileError(errno);
+}
+
+bool MakeFolderAt(int DirFd, const std::string& Name) {
+  if (FileOps.Mkdirat(DirFd, Name.c_str(), 0777) == 0) return true;
+  if (errno == EEXIST) return false;
+  throw EFileError(errno);
+}
+
+TFile OpenFolderAt(int DirFd, const std::string& Name) {
+  try {
+    return TFile(DirFd, Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, 0);
+  } catch (const EFileError& Error) {
+    // A link to a folder is refused as ELOOP, but a link to anything else as
+    // ENOTDIR: ask what is there, so that every link is named as one.
+    struct stat Status {};
+    if (Error.Code() == ENOTDIR && EntryExistsAt(DirFd, Name, &Status) && S_ISLNK(Status.st_mode))
+      throw EFileError(ELOOP);
+    throw;
+  }
+}
+
+void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefix,
+                    const void* Data, std::size_t Size) {
+  std::optional<TFile> File;
+  std::string Staging;
+  for (int Try = 0; Try < MaxTries && !File; ++Try) {
+    Staging = RandomNameWith(Prefix);
+    try {
+      File.emplace(DirFd, Staging, NewFileFlags, 0666);
+    } catch (const EFileError& Error) {
+      if (Error.Code() != EEXIST || Try + 1 == MaxTries) throw;
+    }
+  }
+  int LinkError = 0;
+  try {
+    File->TryLock();  // held until the file is closed
+    File->WriteAll(Data, Size);
+    File->Sync();
+    if (FileOps.Linkat(DirFd, Staging.c_str(), DirFd, Name.c_str(), 0) != 0) LinkError = errno;
+    File->Close();
+    if (LinkError != 0 && !HasNoHardLinks(LinkError)) throw EFileError(LinkError);
+  } catch (const EFileError&) {
+    FileOps.Unlinkat(DirFd, Staging.c_str(), 0);  // best effort: the first error counts
+    throw;
+  }
+  if (FileOps.Unlinkat(DirFd, Staging.c_str(), 0) != 0 && LinkError == 0) {
+    const int Code = errno;
+    FileOps.Unlinkat(DirFd, Name.c_str(), 0);
+    throw EFileError(Code);
+  }
+  if (LinkError != 0) {
+    // No hard links: the file made under its own name, exclusively; a failure
+    // leaves no part of it.
+    TFile Out(DirFd, Name, NewFileFlags, 0666);
+    try {
+      Out.WriteAll(Data, Size);
+      Out.Sync();
+      Out.Close();
+    } catch (const EFileError&) {
+      FileOps.Unlinkat(DirFd, Name.c_str(), 0);
+      throw;
+    }
+  }
+  // Some filesystems cannot sync a folder and answer EINVAL.
+  if (FileOps.Fsync(DirFd) != 0 && errno != EINVAL) {
+    const int Code = errno;
+    FileOps.Unlinkat(DirFd, Name.c_str(), 0);  // a file that may not last is no file made
+    throw EFileError(Code);
+  }
+}
+
+bool RemoveAt(int DirFd, const std::string& Name, bool Folder) {
+  return FileOps.Unlinkat(DirFd, Name.c_str(), Folder ? AT_REMOVEDIR : 0) == 0;
+}

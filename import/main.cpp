@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "import/check.h"
 #include "import/fit.h"
@@ -37,6 +38,11 @@ bool PrintPaths(const std::vector<std::filesystem::path>& Paths) {
   return static_cast<bool>(std::cout);
 }
 
+// What a file that ran the import out of memory is told: the readers' bounds
+// keep every file below the machine's memory, so one that still exhausts it is
+// far larger than any deck.
+constexpr const char* OutOfMemory = "too large to import: memory ran out";
+
 int Import(const QString& File, const QString& Folder, bool KeepAll) {
   try {
     const TImportReport Report = PlanImport(File, KeepAll);
@@ -45,8 +51,10 @@ int Import(const QString& File, const QString& Folder, bool KeepAll) {
     return PrintPaths(Written) ? 0 : 1;
   } catch (const EImportError& Error) {
     Say(File + QStringLiteral(": ") + QString::fromStdString(Error.what()));
-    return 1;
+  } catch (const std::bad_alloc&) {
+    Say(File + QStringLiteral(": ") + QLatin1String(OutOfMemory));
   }
+  return 1;
 }
 
 // A box in the program's own style; the application object is made only for it.
@@ -94,6 +102,10 @@ int Open(int& Argc, char** Argv, const QString& File, const QString& Folder) {
     Box = QStringLiteral("%1 cannot be imported: %2.")
               .arg(File, QString::fromStdString(Error.what()));
     Status = 1;
+  } catch (const std::bad_alloc&) {
+    Say(File + QStringLiteral(": ") + QLatin1String(OutOfMemory));
+    Box = QStringLiteral("%1 cannot be imported: %2.").arg(File, QLatin1String(OutOfMemory));
+    Status = 1;
   }
   if (!Box.isEmpty()) ShowBox(Argc, Argv, Box);
   return Status;
@@ -128,7 +140,7 @@ int Check(int& Argc, char** Argv, const QStringList& Lists) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[]) try {
   QStringList Arguments;
   for (int I = 1; I < argc; ++I) Arguments << QString::fromLocal8Bit(argv[I]);
   if (Arguments.value(0) == QLatin1String("--help")) {
@@ -145,4 +157,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   return Import(Arguments[0], Arguments.value(1, QStringLiteral(".")), KeepAll);
+} catch (const std::bad_alloc&) {
+  // Anywhere else, as when the box itself finds no memory: a message, not an abort.
+  std::cerr << "wordstrip-import: " << OutOfMemory << '\n';
+  return 1;
 }

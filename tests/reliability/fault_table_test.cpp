@@ -184,6 +184,9 @@ std::vector<int> ErrnosFor(TFileOp Op) {
       return {EPERM, EIO, ENOSYS};
     case TFileOp::Flock:  // ENOLCK: a filesystem without locks
       return {ENOLCK, EINTR};
+    case TFileOp::Mkdirat:  // the importer's: no command of the drill makes a folder
+      return {EACCES, ENOSPC, EIO};
+    case TFileOp::Fstatat:
     case TFileOp::Fstat:
     case TFileOp::Ftruncate:
     case TFileOp::Readlink:

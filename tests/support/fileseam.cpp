@@ -259,6 +259,16 @@ int SeamFlock(int Fd, int Operation) {
   return Pass<TFileOp::Flock, &TFileOps::Flock>([&] { return ShownFd(Fd); }, Fd, Operation);
 }
 
+int SeamMkdirat(int DirFd, const char* Path, mode_t Mode) {
+  return Pass<TFileOp::Mkdirat, &TFileOps::Mkdirat>([&] { return ShownAt(DirFd, Path); }, DirFd,
+                                                    Path, Mode);
+}
+
+int SeamFstatat(int DirFd, const char* Path, struct stat* Status, int Flags) {
+  return Pass<TFileOp::Fstatat, &TFileOps::Fstatat>([&] { return ShownAt(DirFd, Path); }, DirFd,
+                                                    Path, Status, Flags);
+}
+
 }  // namespace
 
 TFileSeam::TFileSeam() {
