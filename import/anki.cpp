@@ -157,11 +157,12 @@ QList<TSource> ReadAnkiCollection(const QByteArray& Database) {
       "SELECT n.mid, n.flds, (SELECT c.did FROM cards c WHERE c.nid = n.id ORDER BY c.ord LIMIT 1) "
       "FROM notes n ORDER BY n.id",
       {}, [&](sqlite3_stmt* S) {
-        ++NoteNumber;
+        RequireAtMost(++NoteNumber, MaxRows, "notes");
         const qint64 Type = sqlite3_column_int64(S, 0);
         const qint64 Deck = sqlite3_column_int64(S, 2);
         const auto Key = qMakePair(Deck, Type);
         if (!Index.contains(Key)) {
+          RequireAtMost(Sources.size() + 1, MaxDecks, "decks");
           Index[Key] = Sources.size();
           TypesPerDeck[Deck] += 1;
           TSource Source;
@@ -171,6 +172,7 @@ QList<TSource> ReadAnkiCollection(const QByteArray& Database) {
           Sources << Source;
         }
         TRow Row{QStringLiteral("note %1").arg(NoteNumber), Text(S, 1).split(FieldSeparator)};
+        RequireAtMost(Row.Fields.size(), MaxFieldsPerRow, "fields in a note");
         for (const QString& Field : Row.Fields) RequireFieldSize(Field, Row.Where);
         Sources[Index[Key]].Rows << Row;
       });

@@ -19,22 +19,34 @@ struct TRecord {
 // Splits Text into records at Separator, with CSV quoting: a field that starts
 // with a double quote runs to the closing one and may hold separators and line
 // breaks; two double quotes inside it stand for one.
-QList<TRecord> SplitRecords(const QString& Text, QChar Separator, int FirstLine) {
+QList<TRecord> SplitRecords(QStringView Text, QChar Separator, int FirstLine) {
   QList<TRecord> Records;
   TRecord Record{FirstLine, {}};
   QString Field;
   int Line = FirstLine;
   bool Quoted = false, FieldStarted = false, AfterQuote = false;
+  bool SawQuote = false;  // in this record
+  qsizetype Cells = 0;
   const auto EndField = [&] {
-    RequireFieldSize(Field, QStringLiteral("line %1").arg(Record.Line));
+    if (Field.size() > MaxFieldCharacters)
+      RequireFieldSize(Field, QStringLiteral("line %1").arg(Record.Line));
+    RequireAtMost(Record.Fields.size() + 1, MaxFieldsPerRow, "fields in a row");
+    RequireAtMost(++Cells, MaxCells, "fields");
     Record.Fields << Field;
     Field.clear();
     FieldStarted = AfterQuote = false;
   };
   const auto EndRecord = [&] {
     EndField();
-    Records << Record;
+    // A blank line is no row: millions of them take no memory.
+    if (Record.Fields.size() == 1 && Record.Fields.front().isEmpty() && !SawQuote) {
+      --Cells;
+    } else {
+      RequireAtMost(Records.size() + 1, MaxRows, "rows");
+      Records << Record;
+    }
     Record = TRecord{Line, {}};
+    SawQuote = false;
   };
   for (qsizetype I = 0; I < Text.size(); ++I) {
     const QChar C = Text[I];
@@ -62,7 +74,7 @@ QList<TRecord> SplitRecords(const QString& Text, QChar Separator, int FirstLine)
     } else if (LineBreak) {
       EndRecord();
     } else if (C == u'"' && !FieldStarted) {
-      Quoted = FieldStarted = true;
+      Quoted = FieldStarted = SawQuote = true;
     } else if (!AfterQuote || !C.isSpace()) {
       Field += C;
       FieldStarted = true;
@@ -76,12 +88,12 @@ QList<TRecord> SplitRecords(const QString& Text, QChar Separator, int FirstLine)
 
 // The separator most lines use, tab first, then semicolon, then comma;
 // a null character when no line has any.
-QChar GuessSeparator(const QStringList& Lines) {
+QChar GuessSeparator(const QList<QStringView>& Lines) {
   QChar Best;
   int BestLines = 0;
   for (const QChar Candidate : {QChar(u'\t'), QChar(u';'), QChar(u',')}) {
     int Using = 0;
-    for (const QString& Line : Lines.mid(0, 50))
+    for (const QStringView Line : Lines)
       if (Line.contains(Candidate)) ++Using;
     if (Using > BestLines) {
       Best = Candidate;
@@ -103,10 +115,21 @@ QChar AnkiSeparator(const QString& Value) {
   return Value.size() == 1 ? Value[0] : QChar();
 }
 
+// The line of Text that starts at Pos, without its line end; Pos moves on to the
+// next line, or past the end (Text.size() + 1) after the last. Lines are taken one
+// at a time: a file of millions of lines is never held as a list of them.
+QStringView NextLine(QStringView Text, qsizetype& Pos) {
+  qsizetype End = Pos;
+  while (End < Text.size() && Text[End] != u'\n' && Text[End] != u'\r') ++End;
+  const QStringView Line = Text.sliced(Pos, End - Pos);
+  if (End + 1 < Text.size() && Text[End] == u'\r' && Text[End + 1] == u'\n') ++End;
+  Pos = End + 1;
+  return Line;
+}
+
 }  // namespace
 
 QList<TSource> ReadDelimited(const QString& Text) {
-  QStringList Lines = Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   TSource Source;
   int First = 0;  // lines before the table
   QChar Separator;
@@ -119,8 +142,16 @@ QList<TSource> ReadDelimited(const QString& Text) {
   static const QRegularExpression InfoLine(
       QStringLiteral("^(Title|Author|License|Licence|Comment|Remark)\\s*:\\s*(.*)$"),
       QRegularExpression::CaseInsensitiveOption);
-  for (; First < Lines.size(); ++First) {
-    const QString& Line = Lines[First];
+  qsizetype Pos = 0, TableStart = Text.size() + 1;
+  for (; Pos <= Text.size(); ++First) {
+    const qsizetype LineStart = Pos;
+    const QStringView View = NextLine(Text, Pos);
+    // A line that long is no header line; it is not copied either.
+    if (View.size() > MaxFieldCharacters) {
+      TableStart = LineStart;
+      break;
+    }
+    const QString Line = View.toString();
     const QRegularExpressionMatch Anki_ = AnkiHeader.match(Line);
     if (Anki_.hasMatch()) {
       Anki = true;
@@ -146,18 +177,26 @@ QList<TSource> ReadDelimited(const QString& Text) {
         Source.Title = Info.captured(2).trimmed();
       continue;
     }
+    TableStart = LineStart;
     break;
   }
-  const QStringList Table = Lines.mid(First);
-  if (Separator.isNull()) Separator = GuessSeparator(Table);
+  const QStringView Table = QStringView(Text).sliced(std::min(TableStart, Text.size()));
+  if (Separator.isNull()) {
+    QList<QStringView> FirstLines;
+    for (qsizetype At = 0; At <= Table.size() && FirstLines.size() < 50;)
+      FirstLines << NextLine(Table, At);
+    Separator = GuessSeparator(FirstLines);
+  }
   if (Separator.isNull())
     throw EImportError(
         "not a vocabulary file: no columns separated by tabs, semicolons or commas, and no "
         "format this program knows");
-  QList<TRecord> Records = SplitRecords(Table.join(u'\n'), Separator, First + 1);
+  QList<TRecord> Records = SplitRecords(Table, Separator, First + 1);
 
   if (!Named.isEmpty()) {
-    for (const QString& Name : Named.front().split(Separator)) Source.Columns << ColumnNamed(Name);
+    const QStringList Names = Named.front().split(Separator);
+    RequireAtMost(Names.size(), MaxFieldsPerRow, "columns");
+    for (const QString& Name : Names) Source.Columns << ColumnNamed(Name);
   } else if (!Anki && !Records.isEmpty()) {
     // A header row names languages or kinds of column in every cell; a row of
     // words may hold such a name by chance ("it", "english").
@@ -179,10 +218,14 @@ QList<TSource> ReadDelimited(const QString& Text) {
   if (Source.SwappedCopies && !KWordQuiz) Source.Html = true;
 
   QStringList Decks;
+  QSet<QString> SeenDecks;  // a row's deck is looked up, not searched for
   for (const TRecord& Record : Records) {
     TRow Row{QStringLiteral("line %1").arg(Record.Line), {}};
     for (qsizetype I = 0; I < Record.Fields.size(); ++I) {
-      if (I == DeckColumn && !Decks.contains(Record.Fields[I])) Decks << Record.Fields[I];
+      if (I == DeckColumn && !SeenDecks.contains(Record.Fields[I])) {
+        SeenDecks.insert(Record.Fields[I]);
+        Decks << Record.Fields[I];
+      }
       if (!Dropped.contains(static_cast<int>(I))) Row.Fields << Record.Fields[I];
     }
     Source.Rows << Row;

@@ -23,7 +23,15 @@ constexpr const char* Usage =
     "       wordstrip-import --check LIST...\n"
     "       wordstrip-import --open FILE FOLDER\n";
 
-void Say(const QString& Text) { std::cerr << "wordstrip-import: " << Text.toStdString() << '\n'; }
+// One line on standard error. A message may quote the file (a deck's name, a
+// database's own error text): its control characters become spaces, so that a
+// stranger's file cannot break the line or steer the terminal.
+void Say(const QString& Text) {
+  QString Line = Text;
+  for (QChar& C : Line)
+    if (C.category() == QChar::Other_Control) C = u' ';
+  std::cerr << "wordstrip-import: " << Line.toStdString() << '\n';
+}
 
 void SayLeftOut(const QString& File, const std::vector<TLeftOut>& LeftOut) {
   for (const TLeftOut& L : LeftOut)

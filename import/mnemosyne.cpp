@@ -10,8 +10,8 @@
 #include "import/readers.h"
 
 QList<TSource> ReadMnemosyneXml(const QByteArray& Xml, const QString& Title) {
-  QXmlStreamReader Reader(Xml);
-  Reader.setEntityExpansionLimit(1024);  // an entity bomb ends as an error
+  const std::unique_ptr<QXmlStreamReader> Opened = OpenXml(Xml);
+  QXmlStreamReader& Reader = *Opened;
   TSource Source;
   Source.Title = Title;
   Source.Html = true;
@@ -32,14 +32,16 @@ QList<TSource> ReadMnemosyneXml(const QByteArray& Xml, const QString& Title) {
     TRow Row{QStringLiteral("cards.xml line %1").arg(Reader.lineNumber()), {{}, {}, {}, {}}};
     while (Reader.readNextStartElement()) {
       const QString Key = Reader.name().toString();
-      const QString Text = Reader.readElementText(QXmlStreamReader::IncludeChildElements);
-      RequireFieldSize(Text, Row.Where);
+      const QString Text = ElementText(Reader, Row.Where);
       if (Key == QLatin1String("f")) Row.Fields[0] = Text;
       if (Key == QLatin1String("b") || Key == QLatin1String("m_1")) Row.Fields[1] = Text;
       if (Key == QLatin1String("p_1")) Row.Fields[2] = Text;
       if (Key == QLatin1String("n")) Row.Fields[3] = Text;
     }
-    if (Fact) Source.Rows << Row;
+    if (Fact) {
+      RequireAtMost(Source.Rows.size() + 1, MaxRows, "facts");
+      Source.Rows << Row;
+    }
   }
   if (Reader.hasError())
     throw EImportError(QStringLiteral("cards.xml line %1: %2")

@@ -64,6 +64,36 @@ QString Entity(const QString& Text, qsizetype Pos, qsizetype& Length) {
   return Decoded;
 }
 
+// Characters that show nothing and that no keyboard types, which copying from web
+// pages and word processors leaves inside words: byte order marks, zero-width
+// spaces and joiners, the word joiner, soft hyphens and the bidirectional
+// embeddings, overrides and isolates.
+bool IsInvisible(char16_t C) {
+  return C == u'\uFEFF' || (C >= u'\u200B' && C <= u'\u200D') || C == u'\u2060' ||
+         C == u'\u00AD' || (C >= u'\u202A' && C <= u'\u202E') || (C >= u'\u2066' && C <= u'\u2069');
+}
+
+// Text that the drill can show and a keyboard can type: control characters gone
+// (those that are blanks become spaces), invisible characters and broken UTF-16
+// gone, and letters composed (NFC), as keyboards type them: "и" and a combining
+// breve become "й".
+QString Typeable(const QString& Text) {
+  QString Clean;
+  Clean.reserve(Text.size());
+  for (qsizetype I = 0; I < Text.size(); ++I) {
+    const QChar C = Text[I];
+    if (C.isHighSurrogate() && I + 1 < Text.size() && Text[I + 1].isLowSurrogate()) {
+      Clean += C;
+      Clean += Text[++I];
+    } else if (C.category() == QChar::Other_Control) {
+      if (C.isSpace()) Clean += u' ';
+    } else if (!C.isSurrogate() && !IsInvisible(C.unicode())) {
+      Clean += C;
+    }
+  }
+  return Clean.normalized(QString::NormalizationForm_C);
+}
+
 }  // namespace
 
 QString HtmlToText(const QString& Html) {
@@ -109,7 +139,8 @@ QString HtmlToText(const QString& Html) {
 }
 
 QString OneLine(const QString& Text) {
-  QString Line = Text.simplified();  // every run of blanks, line breaks included, is one space
+  // Every run of blanks, line breaks included, is one space.
+  QString Line = Typeable(Text).simplified();
   Line.replace(u'\u00a0', u' ');
   Line.replace(u'_', u'-');
   return Line.simplified();
@@ -157,6 +188,8 @@ QString RefusalOf(const QString& Word, const QString& Side) {
           .arg(C)
           .arg(Side, Word);
   }
+  if (Word.contains(QChar::ReplacementCharacter))
+    return QStringLiteral("undecodable bytes in the %1 word \"%2\"").arg(Side, Word);
   if (Word != Word.toLower())
     return QStringLiteral("capitals in the %1 word \"%2\"").arg(Side, Word);
   return {};
