@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fileio.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "core/fileops.h"
 
@@ -609,4 +611,44 @@ void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefi
 
 bool RemoveAt(int DirFd, const std::string& Name, bool Folder) {
   return FileOps.Unlinkat(DirFd, Name.c_str(), Folder ? AT_REMOVEDIR : 0) == 0;
+}
+
+int RemoveAbandonedAt(int DirFd, const std::string& Prefix) {
+  std::vector<std::string> Names;
+  {
+    TFile Folder(DirFd, ".", O_RDONLY | O_DIRECTORY, 0);
+    DIR* Listing = FileOps.Fdopendir(Folder.Descriptor());
+    if (Listing == nullptr) throw EFileError(errno);
+    [[maybe_unused]] const int Owned = Folder.Release();  // closedir closes it
+    errno = 0;
+    for (struct dirent* Entry; (Entry = FileOps.Readdir(Listing)) != nullptr; errno = 0) {
+      const std::string Name = Entry->d_name;
+      const auto IsLetter = [](char C) {
+        return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9');
+      };
+      if (Name.size() == Prefix.size() + 6 && Name.compare(0, Prefix.size(), Prefix) == 0 &&
+          std::all_of(Name.begin() + static_cast<std::ptrdiff_t>(Prefix.size()), Name.end(),
+                      IsLetter))
+        Names.push_back(Name);
+    }
+    const int Error = errno;
+    FileOps.Closedir(Listing);
+    if (Error != 0) throw EFileError(Error);
+  }
+  int Removed = 0;
+  for (const std::string& Name : Names) {
+    std::optional<TFile> File;
+    try {
+      File.emplace(DirFd, Name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+    } catch (const EFileError&) {
+      continue;  // gone meanwhile, or a link: not such a file
+    }
+    struct stat Status {};
+    if (FileOps.Fstat(File->Descriptor(), &Status) != 0 || !S_ISREG(Status.st_mode)) continue;
+    // Only a lock taken for certain tells an abandoned file: where the filesystem
+    // has no locks, nothing is removed.
+    if (FileOps.Flock(File->Descriptor(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (FileOps.Unlinkat(DirFd, Name.c_str(), 0) == 0) ++Removed;
+  }
+  return Removed;
 }

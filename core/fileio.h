@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class EFileError : public std::runtime_error {
  public:
@@ -52,6 +53,7 @@ class TFile {
   // True when Name (after links) leads to this very file.
   bool IsNamed(const std::string& Name) const;
   void Close();
+  int Release() { return std::exchange(Fd, -1); }  // for a new owner, unclosed
 
  private:
   int Fd;
@@ -114,3 +116,8 @@ void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefi
 // Removes the file Name, or the empty folder Name with Folder; false when it cannot.
 // For undoing what a failed command made: errors are the caller's to ignore.
 bool RemoveAt(int DirFd, const std::string& Name, bool Folder = false);
+// Removes what crashed runs of WriteNewFileAt with Prefix left in the folder: files
+// named Prefix and six letters or digits that nobody holds locked. A file that
+// another run is still writing is locked and stays, and so does every other name.
+// Returns how many went.
+int RemoveAbandonedAt(int DirFd, const std::string& Prefix);

@@ -77,6 +77,16 @@ struct TMade {
   }
 };
 
+// A list that an earlier import was writing when it was killed lies in the deck
+// folder under a private name: it goes, and nothing else. A folder that will not
+// be listed keeps it; the import itself does not depend on that.
+void RemoveAbandoned(int DeckFd) {
+  try {
+    RemoveAbandonedAt(DeckFd, StagingPrefix);
+  } catch (const EFileError&) {
+  }
+}
+
 }  // namespace
 
 std::string FolderName(const std::string& Title, const std::string& Fallback) {
@@ -210,12 +220,14 @@ std::vector<std::filesystem::path> WriteLists(const std::vector<TListPlan>& List
       for (std::size_t I = 0; I < Lists.size(); ++I) {
         const TListPlan& List = Lists[I];
         Current = Folder / List.Folder;
+        const bool MadeFolder = !Kept[I] && MakeFolderAt(RootFd, List.Folder);
+        if (MadeFolder) Made.Folders.push_back(List.Folder);
+        TFile Deck = OpenFolderAt(RootFd, List.Folder);
+        if (!MadeFolder) RemoveAbandoned(Deck.Descriptor());
         if (Kept[I]) {
           Written.push_back(Current / ListFileName);
           continue;
         }
-        if (MakeFolderAt(RootFd, List.Folder)) Made.Folders.push_back(List.Folder);
-        TFile Deck = OpenFolderAt(RootFd, List.Folder);
         Current /= ListFileName;
         std::string Text;
         for (const TEntry& Entry : List.Entries) Text += ListLine(Entry) + LineEnd;

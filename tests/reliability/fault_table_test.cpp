@@ -186,6 +186,9 @@ std::vector<int> ErrnosFor(TFileOp Op) {
       return {ENOLCK, EINTR};
     case TFileOp::Mkdirat:  // the importer's: no command of the drill makes a folder
       return {EACCES, ENOSPC, EIO};
+    case TFileOp::Fdopendir:  // the importer's too: no command of the drill lists a folder
+    case TFileOp::Readdir:
+    case TFileOp::Closedir:
     case TFileOp::Fstatat:
     case TFileOp::Fstat:
     case TFileOp::Ftruncate:
