@@ -577,17 +577,20 @@ void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefi
     File->WriteAll(Data, Size);
     File->Sync();
     if (FileOps.Linkat(DirFd, Staging.c_str(), DirFd, Name.c_str(), 0) != 0) LinkError = errno;
-    File->Close();
+    try {
+      File->Close();
+    } catch (const EFileError&) {
+      if (LinkError == 0) FileOps.Unlinkat(DirFd, Name.c_str(), 0);  // not made after all
+      throw;
+    }
     if (LinkError != 0 && !HasNoHardLinks(LinkError)) throw EFileError(LinkError);
   } catch (const EFileError&) {
     FileOps.Unlinkat(DirFd, Staging.c_str(), 0);  // best effort: the first error counts
     throw;
   }
-  if (FileOps.Unlinkat(DirFd, Staging.c_str(), 0) != 0 && LinkError == 0) {
-    const int Code = errno;
-    FileOps.Unlinkat(DirFd, Name.c_str(), 0);
-    throw EFileError(Code);
-  }
+  // Once linked, the private name is a second name of the complete file: one left
+  // behind is unlocked, and the next run's RemoveAbandonedAt takes it.
+  FileOps.Unlinkat(DirFd, Staging.c_str(), 0);
   if (LinkError != 0) {
     // No hard links: the file made under its own name, exclusively; a failure
     // leaves no part of it.

@@ -74,9 +74,9 @@ bool IsInvisible(char16_t C) {
 }
 
 // Text that the drill can show and a keyboard can type: control characters gone
-// (those that are blanks become spaces), invisible characters and broken UTF-16
-// gone, and letters composed (NFC), as keyboards type them: "и" and a combining
-// breve become "й".
+// (those that are blanks become spaces), invisible characters, broken UTF-16 and
+// the replacement characters of undecodable bytes gone, and letters composed
+// (NFC), as keyboards type them: "и" and a combining breve become "й".
 QString Typeable(const QString& Text) {
   QString Clean;
   Clean.reserve(Text.size());
@@ -87,7 +87,8 @@ QString Typeable(const QString& Text) {
       Clean += Text[++I];
     } else if (C.category() == QChar::Other_Control) {
       if (C.isSpace()) Clean += u' ';
-    } else if (!C.isSurrogate() && !IsInvisible(C.unicode())) {
+    } else if (!C.isSurrogate() && !IsInvisible(C.unicode()) &&
+               C != QChar::ReplacementCharacter) {
       Clean += C;
     }
   }
@@ -188,8 +189,6 @@ QString RefusalOf(const QString& Word, const QString& Side) {
           .arg(C)
           .arg(Side, Word);
   }
-  if (Word.contains(QChar::ReplacementCharacter))
-    return QStringLiteral("undecodable bytes in the %1 word \"%2\"").arg(Side, Word);
   if (Word != Word.toLower())
     return QStringLiteral("capitals in the %1 word \"%2\"").arg(Side, Word);
   return {};
