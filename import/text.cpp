@@ -66,12 +66,9 @@ QString Entity(const QString& Text, qsizetype Pos, qsizetype& Length) {
 
 // Characters that show nothing and that no keyboard types, which copying from web
 // pages and word processors leaves inside words: byte order marks, zero-width
-// spaces and joiners, the word joiner, soft hyphens and the bidirectional
-// embeddings, overrides and isolates.
-bool IsInvisible(char16_t C) {
-  return C == u'\uFEFF' || (C >= u'\u200B' && C <= u'\u200D') || C == u'\u2060' ||
-         C == u'\u00AD' || (C >= u'\u202A' && C <= u'\u202E') || (C >= u'\u2066' && C <= u'\u2069');
-}
+// spaces and joiners, the word joiner, soft hyphens, the bidirectional marks,
+// embeddings, overrides and isolates: Unicode's format characters.
+bool IsInvisible(QChar C) { return C.category() == QChar::Other_Format; }
 
 // Text that the drill can show and a keyboard can type: control characters gone
 // (those that are blanks become spaces), invisible characters, broken UTF-16 and
@@ -87,7 +84,7 @@ QString Typeable(const QString& Text) {
       Clean += Text[++I];
     } else if (C.category() == QChar::Other_Control) {
       if (C.isSpace()) Clean += u' ';
-    } else if (!C.isSurrogate() && !IsInvisible(C.unicode()) &&
+    } else if (!C.isSurrogate() && !IsInvisible(C) &&
                C != QChar::ReplacementCharacter) {
       Clean += C;
     }
