@@ -86,6 +86,10 @@ QList<TSource> ReadAny(const QByteArray& Bytes, const QString& Extension) {
   if (StartsWith(Bytes, "SQLite format 3\0", 16)) return ReadAnkiCollection(Bytes);
   if (StartsWith(Bytes, "\x28\xB5\x2F\xFD", 4))
     throw EImportError("a compressed file on its own: import the .apkg deck it came from");
+  // Text is held whole as UTF-16, twice the bytes and more: a text far larger
+  // than any vocabulary is refused before it is decoded.
+  if (Bytes.size() > MaxTextFileBytes)
+    throw EImportError("a text or XML file larger than 64 MiB: too large for a vocabulary file");
   if (LooksLikeXml(Bytes)) return ReadKvtml(Bytes);
   const QString Text = DecodeText(Bytes);
   // Text files hold no NUL; binary files nearly always do.

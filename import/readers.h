@@ -19,6 +19,7 @@ class QXmlStreamReader;
 // checked before the memory it guards is taken, so that any file ends in a
 // message within bounded time and memory.
 inline constexpr qsizetype MaxFileBytes = 256 << 20;      // a file, or a file inside an archive
+inline constexpr qsizetype MaxTextFileBytes = 64 << 20;      // a text or XML file on its own
 inline constexpr qsizetype MaxFieldCharacters = 1 << 16;  // one field
 inline constexpr qsizetype MaxRows = 200000;              // entries, notes, facts, rows of a file
 inline constexpr qsizetype MaxFieldsPerRow = 1000;        // fields of a row; columns of a table
