@@ -40,6 +40,17 @@ void RequireBoundedXml(QByteArrayView Xml) {
       RefuseXml("an XML comment or text section longer than 4 MiB");
     return Found < 0 ? Xml.size() : Found + static_cast<qsizetype>(std::strlen(End));
   };
+  // Each reference to an entity the file declares may expand to as many characters
+  // as Qt's limit allows: their number bounds what all of them make.
+  qsizetype References = 0;
+  for (qsizetype At = Xml.indexOf('&'); At >= 0; At = Xml.indexOf('&', At + 1)) {
+    const QByteArrayView After = Xml.sliced(At + 1);
+    if (After.startsWith("#") || After.startsWith("amp;") || After.startsWith("lt;") ||
+        After.startsWith("gt;") || After.startsWith("quot;") || After.startsWith("apos;"))
+      continue;
+    if (++References > MaxXmlEntityReferences)
+      RefuseXml("more than 1024 references to entities that the XML declares");
+  }
   int Depth = 0;
   qsizetype Pos = 0;
   while (Pos < Xml.size()) {

@@ -29,6 +29,7 @@ inline constexpr int MaxXmlDepth = 256;                   // elements inside eac
 inline constexpr int MaxXmlAttributes = 256;              // attributes of an element
 inline constexpr qsizetype MaxXmlTagBytes = 1 << 20;      // one tag with its attributes
 inline constexpr qsizetype MaxXmlTextBytes = 4 << 20;     // text between two tags
+inline constexpr qsizetype MaxXmlEntityReferences = 1024;  // to entities the XML declares
 
 // Recognises the format by content; Extension ("csv", "apkg", ...) only breaks ties.
 QList<TSource> ReadVocabulary(const QByteArray& Bytes, const QString& Extension);

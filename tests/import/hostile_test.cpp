@@ -234,6 +234,13 @@ const TCrafted Crafted[] = {
        return Xml + "></kvtml>";
      },
      "more than 256 attributes"},
+    {"EntityOfAThousandCharactersManyTimes", "entities.kvtml",
+     [] {
+       return "<?xml version=\"1.0\"?><!DOCTYPE kvtml [<!ENTITY e \"" + QByteArray(1000, 'x') +
+              "\">]><kvtml version=\"2.0\"><information><title>" + Repeat("&e;", 100000) +
+              "</title></information></kvtml>";
+     },
+     "more than 1024 references to entities"},
     {"ManyLanguagesTimesManyEntries", "ids.kvtml",
      [] {
        QByteArray Xml = "<kvtml version=\"2.0\"><identifiers>";
