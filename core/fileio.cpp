@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fileio.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "core/fileops.h"
 
@@ -505,4 +507,151 @@ void EraseFile(const std::string& Name, const void* Fresh, std::size_t Size) {
     throw EFileError(Refusal);
   }
   WriteInto(*File, Fresh, Size);
+}
+
+namespace {
+
+// Prefix and six random characters, drawn as for the temporary files.
+std::string RandomNameWith(const std::string& Prefix) {
+  static constexpr char Letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device Source;
+  std::uniform_int_distribution<std::size_t> Pick(0, sizeof Letters - 2);
+  std::string Name = Prefix;
+  for (int I = 0; I < 6; ++I) Name += Letters[Pick(Source)];
+  return Name;
+}
+
+// How a filesystem without hard links (FAT, exFAT, many FUSE ones) refuses one.
+bool HasNoHardLinks(int Code) {
+  return Code == EPERM || Code == EOPNOTSUPP || Code == ENOSYS || Code == EMLINK;
+}
+
+constexpr int NewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+}  // namespace
+
+bool EntryExistsAt(int DirFd, const std::string& Name, struct stat* Status) {
+  struct stat Own {};
+  if (FileOps.Fstatat(DirFd, Name.c_str(), Status != nullptr ? Status : &Own,
+                      AT_SYMLINK_NOFOLLOW) == 0)
+    return true;
+  if (errno == ENOENT) return false;
+  throw EFileError(errno);
+}
+
+bool MakeFolderAt(int DirFd, const std::string& Name) {
+  if (FileOps.Mkdirat(DirFd, Name.c_str(), 0777) == 0) return true;
+  if (errno == EEXIST) return false;
+  throw EFileError(errno);
+}
+
+TFile OpenFolderAt(int DirFd, const std::string& Name) {
+  try {
+    return TFile(DirFd, Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, 0);
+  } catch (const EFileError& Error) {
+    // A link to a folder is refused as ELOOP, but a link to anything else as
+    // ENOTDIR: ask what is there, so that every link is named as one.
+    struct stat Status {};
+    if (Error.Code() == ENOTDIR && EntryExistsAt(DirFd, Name, &Status) && S_ISLNK(Status.st_mode))
+      throw EFileError(ELOOP);
+    throw;
+  }
+}
+
+void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefix,
+                    const void* Data, std::size_t Size) {
+  std::optional<TFile> File;
+  std::string Staging;
+  for (int Try = 0; Try < MaxTries && !File; ++Try) {
+    Staging = RandomNameWith(Prefix);
+    try {
+      File.emplace(DirFd, Staging, NewFileFlags, 0666);
+    } catch (const EFileError& Error) {
+      if (Error.Code() != EEXIST || Try + 1 == MaxTries) throw;
+    }
+  }
+  int LinkError = 0;
+  try {
+    File->TryLock();  // held until the file is closed
+    File->WriteAll(Data, Size);
+    File->Sync();
+    if (FileOps.Linkat(DirFd, Staging.c_str(), DirFd, Name.c_str(), 0) != 0) LinkError = errno;
+    try {
+      File->Close();
+    } catch (const EFileError&) {
+      if (LinkError == 0) FileOps.Unlinkat(DirFd, Name.c_str(), 0);  // not made after all
+      throw;
+    }
+    if (LinkError != 0 && !HasNoHardLinks(LinkError)) throw EFileError(LinkError);
+  } catch (const EFileError&) {
+    FileOps.Unlinkat(DirFd, Staging.c_str(), 0);  // best effort: the first error counts
+    throw;
+  }
+  // Once linked, the private name is a second name of the complete file: one left
+  // behind is unlocked, and the next run's RemoveAbandonedAt takes it.
+  FileOps.Unlinkat(DirFd, Staging.c_str(), 0);
+  if (LinkError != 0) {
+    // No hard links: the file made under its own name, exclusively; a failure
+    // leaves no part of it.
+    TFile Out(DirFd, Name, NewFileFlags, 0666);
+    try {
+      Out.WriteAll(Data, Size);
+      Out.Sync();
+      Out.Close();
+    } catch (const EFileError&) {
+      FileOps.Unlinkat(DirFd, Name.c_str(), 0);
+      throw;
+    }
+  }
+  // Some filesystems cannot sync a folder and answer EINVAL.
+  if (FileOps.Fsync(DirFd) != 0 && errno != EINVAL) {
+    const int Code = errno;
+    FileOps.Unlinkat(DirFd, Name.c_str(), 0);  // a file that may not last is no file made
+    throw EFileError(Code);
+  }
+}
+
+bool RemoveAt(int DirFd, const std::string& Name, bool Folder) {
+  return FileOps.Unlinkat(DirFd, Name.c_str(), Folder ? AT_REMOVEDIR : 0) == 0;
+}
+
+int RemoveAbandonedAt(int DirFd, const std::string& Prefix) {
+  std::vector<std::string> Names;
+  {
+    TFile Folder(DirFd, ".", O_RDONLY | O_DIRECTORY, 0);
+    DIR* Listing = FileOps.Fdopendir(Folder.Descriptor());
+    if (Listing == nullptr) throw EFileError(errno);
+    [[maybe_unused]] const int Owned = Folder.Release();  // closedir closes it
+    errno = 0;
+    for (struct dirent* Entry; (Entry = FileOps.Readdir(Listing)) != nullptr; errno = 0) {
+      const std::string Name = Entry->d_name;
+      const auto IsLetter = [](char C) {
+        return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9');
+      };
+      if (Name.size() == Prefix.size() + 6 && Name.compare(0, Prefix.size(), Prefix) == 0 &&
+          std::all_of(Name.begin() + static_cast<std::ptrdiff_t>(Prefix.size()), Name.end(),
+                      IsLetter))
+        Names.push_back(Name);
+    }
+    const int Error = errno;
+    FileOps.Closedir(Listing);
+    if (Error != 0) throw EFileError(Error);
+  }
+  int Removed = 0;
+  for (const std::string& Name : Names) {
+    std::optional<TFile> File;
+    try {
+      File.emplace(DirFd, Name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+    } catch (const EFileError&) {
+      continue;  // gone meanwhile, or a link: not such a file
+    }
+    struct stat Status {};
+    if (FileOps.Fstat(File->Descriptor(), &Status) != 0 || !S_ISREG(Status.st_mode)) continue;
+    // Only a lock taken for certain tells an abandoned file: where the filesystem
+    // has no locks, nothing is removed.
+    if (FileOps.Flock(File->Descriptor(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (FileOps.Unlinkat(DirFd, Name.c_str(), 0) == 0) ++Removed;
+  }
+  return Removed;
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 class EFileError : public std::runtime_error {
  public:
@@ -52,6 +53,7 @@ class TFile {
   // True when Name (after links) leads to this very file.
   bool IsNamed(const std::string& Name) const;
   void Close();
+  int Release() { return std::exchange(Fd, -1); }  // for a new owner, unclosed
 
  private:
   int Fd;
@@ -88,3 +90,34 @@ void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t 
 // folder refuses, the file is rewritten in place with the Size bytes of Fresh
 // instead; a file that is already gone is left so.
 void EraseFile(const std::string& Name, const void* Fresh, std::size_t Size);
+
+// Work among other people's files in a folder the caller has open (the importer's
+// lists in their deck folders): every call is relative to the folder's descriptor
+// DirFd and never follows a symbolic link in the last name, so a link planted there
+// cannot send a write elsewhere.
+
+// Whether the folder has an entry Name (a link counts as itself); its status in
+// Status when given.
+bool EntryExistsAt(int DirFd, const std::string& Name, struct stat* Status = nullptr);
+// Makes the folder Name; true when this call made it, false when something is there.
+bool MakeFolderAt(int DirFd, const std::string& Name);
+// Opens the folder Name: a symbolic link there fails with ELOOP, anything else
+// that is no folder with ENOTDIR.
+TFile OpenFolderAt(int DirFd, const std::string& Name);
+// Writes Size bytes as the new file Name, which must not be there yet (EEXIST, and
+// nothing written, when it is). The bytes go into a file created exclusively under
+// a private name (Prefix and six random characters), locked while it is written, so
+// that another run can tell an abandoned one (TryLock succeeds on it); synced, then
+// linked into place and the private name removed, the folder synced: a crash never
+// leaves half a file under Name. Where the filesystem has no hard links, Name itself
+// is created exclusively and written, and removed again on a failure.
+void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefix,
+                    const void* Data, std::size_t Size);
+// Removes the file Name, or the empty folder Name with Folder; false when it cannot.
+// For undoing what a failed command made: errors are the caller's to ignore.
+bool RemoveAt(int DirFd, const std::string& Name, bool Folder = false);
+// Removes what crashed runs of WriteNewFileAt with Prefix left in the folder: files
+// named Prefix and six letters or digits that nobody holds locked. A file that
+// another run is still writing is locked and stays, and so does every other name.
+// Returns how many went.
+int RemoveAbandonedAt(int DirFd, const std::string& Prefix);

@@ -9,6 +9,7 @@
 // the TFileOp enum and the names, so that they cannot drift apart: a call added
 // here is in the seam and in the generated fault table at once.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -47,7 +48,13 @@
   X(Ftruncate, ::ftruncate, int, (int Fd, off_t Length), (Fd, Length))                             \
   X(Readlink, ::readlink, ssize_t, (const char* Path, char* Buffer, std::size_t Size),             \
     (Path, Buffer, Size))                                                                          \
-  X(Flock, ::flock, int, (int Fd, int Operation), (Fd, Operation))
+  X(Flock, ::flock, int, (int Fd, int Operation), (Fd, Operation))                                \
+  X(Mkdirat, ::mkdirat, int, (int DirFd, const char* Path, mode_t Mode), (DirFd, Path, Mode))      \
+  X(Fstatat, ::fstatat, int, (int DirFd, const char* Path, struct stat* Status, int Flags),        \
+    (DirFd, Path, Status, Flags))                                                                  \
+  X(Fdopendir, ::fdopendir, DIR*, (int Fd), (Fd))                                                  \
+  X(Readdir, ::readdir, struct dirent*, (DIR * Listing), (Listing))                                \
+  X(Closedir, ::closedir, int, (DIR * Listing), (Listing))
 
 // std::function rather than plain pointers, so that a test's stand-in can carry
 // its own state instead of reaching for globals.

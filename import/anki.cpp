@@ -37,8 +37,7 @@ struct TNoteType {
 constexpr auto QueryTime = std::chrono::seconds(5);
 constexpr long MaxProgressCalls = 2'000'000;  // of ProgressSteps virtual machine steps each
 constexpr int ProgressSteps = 1000;
-constexpr int MaxValueBytes = 16 << 20;   // a note's fields, far above any real one
-constexpr qsizetype MaxNoteFields = 256;  // note types of real decks have a handful
+constexpr int MaxValueBytes = 16 << 20;  // a note's fields, far above any real one
 
 class TDatabase {
  public:
@@ -229,11 +228,12 @@ QList<TSource> ReadAnkiCollection(const QByteArray& Database, const QByteArray& 
   QHash<qint64, int> TypesPerDeck;
   int NoteNumber = 0;
   Db.Query("SELECT id, mid, flds FROM notes ORDER BY id", {}, [&](sqlite3_stmt* S) {
-    ++NoteNumber;
+    RequireAtMost(++NoteNumber, MaxRows, "notes");
     const qint64 Type = sqlite3_column_int64(S, 1);
     const qint64 Deck = DeckOfNote.value(sqlite3_column_int64(S, 0)).second;
     const auto Key = qMakePair(Deck, Type);
     if (!Index.contains(Key)) {
+      RequireAtMost(Sources.size() + 1, MaxDecks, "decks");
       Index[Key] = Sources.size();
       TypesPerDeck[Deck] += 1;
       TSource Source;
@@ -243,11 +243,7 @@ QList<TSource> ReadAnkiCollection(const QByteArray& Database, const QByteArray& 
       Sources << Source;
     }
     TRow Row{QStringLiteral("note %1").arg(NoteNumber), Text(S, 2).split(FieldSeparator)};
-    if (Row.Fields.size() > MaxNoteFields)
-      throw EImportError(QStringLiteral("%1: more than %2 fields; not a vocabulary")
-                             .arg(Row.Where)
-                             .arg(MaxNoteFields)
-                             .toStdString());
+    RequireAtMost(Row.Fields.size(), MaxFieldsPerRow, "fields in a note");
     for (const QString& Field : Row.Fields) RequireFieldSize(Field, Row.Where);
     Sources[Index[Key]].Rows << Row;
   });

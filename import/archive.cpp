@@ -14,6 +14,11 @@
 
 namespace {
 
+// A member's read error, as libzip tells it.
+[[noreturn]] void Damaged(zip_file_t* File) {
+  throw EImportError(std::string("a damaged zip archive: ") + zip_file_strerror(File));
+}
+
 // A zip archive read from memory with libzip.
 class TZip {
  public:
@@ -55,10 +60,19 @@ class TZip {
     zip_uint64_t Done = 0;
     while (Done < Stat.size) {
       const zip_int64_t Got = zip_fread(File.get(), Bytes.data() + Done, Stat.size - Done);
-      if (Got <= 0)
-        throw EImportError(std::string("a damaged zip archive: ") + zip_file_strerror(File.get()));
+      if (Got < 0) Damaged(File.get());
+      if (Got == 0)
+        throw EImportError(std::string("a damaged zip archive: ") + Name +
+                           " holds less than its stated size");
       Done += static_cast<zip_uint64_t>(Got);
     }
+    // One more read reaches the member's end, where its checksum is compared.
+    char Extra = 0;
+    const zip_int64_t Got = zip_fread(File.get(), &Extra, 1);
+    if (Got < 0) Damaged(File.get());
+    if (Got > 0)
+      throw EImportError(std::string("a damaged zip archive: ") + Name +
+                         " holds more than its stated size");
     return Bytes;
   }
 
@@ -90,14 +104,24 @@ QByteArray Unzstd(const QByteArray& Compressed) {
 
 }  // namespace
 
+namespace {
+
+// A collection that holds nothing is no collection, whatever its database says.
+QList<TSource> ReadCollection(const QByteArray& Database) {
+  if (Database.isEmpty()) throw EImportError("no Anki collection in the package: it is empty");
+  return ReadAnkiCollection(Database);
+}
+
+}  // namespace
+
 QList<TSource> ReadZip(const QByteArray& Bytes) {
   const TZip Zip(Bytes);
   // The newest Anki writes its collection compressed, and beside it an old-style
   // one that only asks the user to update Anki: the newest form wins.
   if (Zip.Has("collection.anki21b"))
-    return ReadAnkiCollection(Unzstd(Zip.Read("collection.anki21b")));
-  if (Zip.Has("collection.anki21")) return ReadAnkiCollection(Zip.Read("collection.anki21"));
-  if (Zip.Has("collection.anki2")) return ReadAnkiCollection(Zip.Read("collection.anki2"));
+    return ReadCollection(Unzstd(Zip.Read("collection.anki21b")));
+  if (Zip.Has("collection.anki21")) return ReadCollection(Zip.Read("collection.anki21"));
+  if (Zip.Has("collection.anki2")) return ReadCollection(Zip.Read("collection.anki2"));
   if (Zip.Has("cards.xml")) {
     QString Title;
     if (Zip.Has("METADATA")) {

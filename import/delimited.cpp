@@ -20,14 +20,19 @@ struct TRecord {
 // Splits Text into records at Separator, with CSV quoting: a field that starts
 // with a double quote runs to the closing one and may hold separators and line
 // breaks; two double quotes inside it stand for one.
-QList<TRecord> SplitRecords(const QString& Text, QChar Separator, int FirstLine) {
+QList<TRecord> SplitRecords(QStringView Text, QChar Separator, int FirstLine) {
   QList<TRecord> Records;
   TRecord Record{FirstLine, {}};
   QString Field;
   int Line = FirstLine;
   bool Quoted = false, FieldStarted = false, AfterQuote = false;
+  bool SawQuote = false;  // in this record
+  qsizetype Cells = 0;
   const auto EndField = [&] {
-    RequireFieldSize(Field, QStringLiteral("line %1").arg(Record.Line));
+    if (Field.size() > MaxFieldCharacters)
+      RequireFieldSize(Field, QStringLiteral("line %1").arg(Record.Line));
+    RequireAtMost(Record.Fields.size() + 1, MaxFieldsPerRow, "fields in a row");
+    RequireAtMost(++Cells, MaxCells, "fields");
     // Tables are often published with their columns padded by blanks.
     Record.Fields << (AfterQuote ? Field : Field.trimmed());
     Field.clear();
@@ -35,8 +40,15 @@ QList<TRecord> SplitRecords(const QString& Text, QChar Separator, int FirstLine)
   };
   const auto EndRecord = [&] {
     EndField();
-    Records << Record;
+    // A blank line is no row: millions of them take no memory.
+    if (Record.Fields.size() == 1 && Record.Fields.front().isEmpty() && !SawQuote) {
+      --Cells;
+    } else {
+      RequireAtMost(Records.size() + 1, MaxRows, "rows");
+      Records << Record;
+    }
     Record = TRecord{Line, {}};
+    SawQuote = false;
   };
   for (qsizetype I = 0; I < Text.size(); ++I) {
     const QChar C = Text[I];
@@ -65,7 +77,7 @@ QList<TRecord> SplitRecords(const QString& Text, QChar Separator, int FirstLine)
       EndRecord();
     } else if (C == u'"' && (!FieldStarted || Field.trimmed().isEmpty()) && !AfterQuote) {
       Field.clear();  // blanks before the opening quote are padding
-      Quoted = FieldStarted = true;
+      Quoted = FieldStarted = SawQuote = true;
     } else if (!AfterQuote || !C.isSpace()) {
       Field += C;
       FieldStarted = true;
@@ -78,7 +90,7 @@ QList<TRecord> SplitRecords(const QString& Text, QChar Separator, int FirstLine)
 }
 
 // How many times C stands in Line outside double quotes.
-int CountOutsideQuotes(const QString& Line, QChar C) {
+int CountOutsideQuotes(QStringView Line, QChar C) {
   int Count = 0;
   bool Quoted = false;
   for (const QChar Ch : Line) {
@@ -92,12 +104,12 @@ int CountOutsideQuotes(const QString& Line, QChar C) {
 // comma inside "всемирный, мировой" of a table separated by "|" varies from line
 // to line, the real separator does not. Ties go to tab, "|", semicolon, comma;
 // a null character when no line has any.
-QChar GuessSeparator(const QStringList& Lines) {
+QChar GuessSeparator(const QList<QStringView>& Lines) {
   QChar Best;
   int BestLines = 0;
   for (const QChar Candidate : {QChar(u'\t'), QChar(u'|'), QChar(u';'), QChar(u',')}) {
     QHash<int, int> LinesByCount;
-    for (const QString& Line : Lines.mid(0, 100)) {
+    for (const QStringView Line : Lines) {
       const int Count = CountOutsideQuotes(Line, Candidate);
       if (Count > 0) ++LinesByCount[Count];
     }
@@ -123,10 +135,21 @@ QChar AnkiSeparator(const QString& Value) {
   return Value.size() == 1 ? Value[0] : QChar();
 }
 
+// The line of Text that starts at Pos, without its line end; Pos moves on to the
+// next line, or past the end (Text.size() + 1) after the last. Lines are taken one
+// at a time: a file of millions of lines is never held as a list of them.
+QStringView NextLine(QStringView Text, qsizetype& Pos) {
+  qsizetype End = Pos;
+  while (End < Text.size() && Text[End] != u'\n' && Text[End] != u'\r') ++End;
+  const QStringView Line = Text.sliced(Pos, End - Pos);
+  if (End + 1 < Text.size() && Text[End] == u'\r' && Text[End + 1] == u'\n') ++End;
+  Pos = End + 1;
+  return Line;
+}
+
 }  // namespace
 
 QList<TSource> ReadDelimited(const QString& Text) {
-  QStringList Lines = Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   TSource Source;
   int First = 0;  // lines before the table
   QChar Separator;
@@ -139,8 +162,16 @@ QList<TSource> ReadDelimited(const QString& Text) {
   static const QRegularExpression InfoLine(
       QStringLiteral("^(Title|Author|License|Licence|Comment|Remark)\\s*:\\s*(.*)$"),
       QRegularExpression::CaseInsensitiveOption);
-  for (; First < Lines.size(); ++First) {
-    const QString& Line = Lines[First];
+  qsizetype Pos = 0, TableStart = Text.size() + 1;
+  for (; Pos <= Text.size(); ++First) {
+    const qsizetype LineStart = Pos;
+    const QStringView View = NextLine(Text, Pos);
+    // A line that long is no header line; it is not copied either.
+    if (View.size() > MaxFieldCharacters) {
+      TableStart = LineStart;
+      break;
+    }
+    const QString Line = View.toString();
     const QRegularExpressionMatch Anki_ = AnkiHeader.match(Line);
     if (Anki_.hasMatch()) {
       Anki = true;
@@ -169,18 +200,26 @@ QList<TSource> ReadDelimited(const QString& Text) {
         Source.Title = Info.captured(2).trimmed();
       continue;
     }
+    TableStart = LineStart;
     break;
   }
-  const QStringList Table = Lines.mid(First);
-  if (Separator.isNull()) Separator = GuessSeparator(Table);
+  const QStringView Table = QStringView(Text).sliced(std::min(TableStart, Text.size()));
+  if (Separator.isNull()) {
+    QList<QStringView> FirstLines;
+    for (qsizetype At = 0; At <= Table.size() && FirstLines.size() < 100;)
+      FirstLines << NextLine(Table, At);
+    Separator = GuessSeparator(FirstLines);
+  }
   if (Separator.isNull())
     throw EImportError(
         "not a vocabulary file: no columns separated by tabs, \"|\", semicolons or commas, and "
         "no format this program knows");
-  QList<TRecord> Records = SplitRecords(Table.join(u'\n'), Separator, First + 1);
+  QList<TRecord> Records = SplitRecords(Table, Separator, First + 1);
 
   if (!Named.isEmpty()) {
-    for (const QString& Name : Named.front().split(Separator)) Source.Columns << ColumnNamed(Name);
+    const QStringList Names = Named.front().split(Separator);
+    RequireAtMost(Names.size(), MaxFieldsPerRow, "columns");
+    for (const QString& Name : Names) Source.Columns << ColumnNamed(Name);
   } else if (!Anki && !Records.isEmpty()) {
     // A header row names languages or kinds of column in every cell; a row of
     // words may hold such a name by chance ("it", "english").
@@ -208,10 +247,14 @@ QList<TSource> ReadDelimited(const QString& Text) {
   if (Source.SwappedCopies && !KWordQuiz) Source.Html = true;
 
   QStringList Decks;
+  QSet<QString> SeenDecks;  // a row's deck is looked up, not searched for
   for (const TRecord& Record : Records) {
     TRow Row{QStringLiteral("line %1").arg(Record.Line), {}};
     for (qsizetype I = 0; I < Record.Fields.size(); ++I) {
-      if (I == DeckColumn && !Decks.contains(Record.Fields[I])) Decks << Record.Fields[I];
+      if (I == DeckColumn && !SeenDecks.contains(Record.Fields[I])) {
+        SeenDecks.insert(Record.Fields[I]);
+        Decks << Record.Fields[I];
+      }
       if (!Dropped.contains(static_cast<int>(I))) Row.Fields << Record.Fields[I];
     }
     Source.Rows << Row;

@@ -14,10 +14,22 @@ bool StartsWith(const QByteArray& Bytes, const char* Magic, qsizetype Length) {
   return Bytes.startsWith(QByteArrayView(Magic, Length));
 }
 
-// XML after an optional byte order mark and blanks. A table whose first field
-// starts with HTML ("<span style=...>word</span>" and a tab) is no XML: its first
-// line holds a tab, which XML files only hold where they declare themselves.
+bool IsUtf16Start(const QByteArray& Bytes) {
+  return StartsWith(Bytes, "\xFF\xFE", 2) || StartsWith(Bytes, "\xFE\xFF", 2);
+}
+
+// XML after an optional byte order mark and blanks, in UTF-8 or UTF-16. A table
+// whose first field starts with HTML ("<span style=...>word</span>" and a tab) is
+// no XML: its first line holds a tab, which XML files only hold where they
+// declare themselves.
 bool LooksLikeXml(const QByteArray& Bytes) {
+  if (IsUtf16Start(Bytes)) {
+    constexpr qsizetype Lead = 1024;  // blanks before the first tag, in bytes
+    const QString Start = DecodeText(Bytes.left(Lead));
+    qsizetype Pos = 0;
+    while (Pos < Start.size() && Start[Pos].isSpace()) ++Pos;
+    return Pos < Start.size() && Start[Pos] == u'<';
+  }
   qsizetype Pos = StartsWith(Bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
   while (Pos < Bytes.size() && std::isspace(static_cast<unsigned char>(Bytes[Pos]))) ++Pos;
   if (Pos >= Bytes.size() || Bytes[Pos] != '<') return false;
@@ -39,7 +51,7 @@ bool LooksLikeLangdrill(const QString& Text) {
 }  // namespace
 
 QString DecodeText(const QByteArray& Bytes) {
-  if (StartsWith(Bytes, "\xFF\xFE", 2) || StartsWith(Bytes, "\xFE\xFF", 2)) {
+  if (IsUtf16Start(Bytes)) {
     QStringDecoder Decoder = QStringDecoder(
         StartsWith(Bytes, "\xFF\xFE", 2) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     return QString(Decoder(Bytes.mid(2)));
@@ -54,20 +66,38 @@ QString DecodeText(const QByteArray& Bytes) {
 }
 
 void RequireFieldSize(const QString& Field, const QString& Where) {
-  if (Field.size() > MaxFieldCharacters)
+  RequireFieldSize(Field.size(), Where);
+}
+
+void RequireFieldSize(qsizetype Characters, const QString& Where) {
+  if (Characters > MaxFieldCharacters)
     throw EImportError(QStringLiteral("%1: a field of more than %2 characters; not a word list")
                            .arg(Where)
                            .arg(MaxFieldCharacters)
                            .toStdString());
 }
 
-QList<TSource> ReadVocabulary(const QByteArray& Bytes, const QString& Extension) {
+void RequireAtMost(qsizetype Count, qsizetype Limit, const char* What) {
+  if (Count > Limit)
+    throw EImportError("more than " + std::to_string(Limit) + ' ' + What +
+                       ": too large for a vocabulary file");
+}
+
+bool IsUtf16(const QByteArray& Bytes) { return IsUtf16Start(Bytes); }
+
+namespace {
+
+QList<TSource> ReadAny(const QByteArray& Bytes, const QString& Extension) {
   if (Bytes.size() > MaxFileBytes) throw EImportError("larger than 256 MiB: not a vocabulary file");
   if (StartsWith(Bytes, "PK\x03\x04", 4) || StartsWith(Bytes, "PK\x05\x06", 4))
     return ReadZip(Bytes);
   if (StartsWith(Bytes, "SQLite format 3\0", 16)) return ReadAnkiCollection(Bytes);
   if (StartsWith(Bytes, "\x28\xB5\x2F\xFD", 4))
     throw EImportError("a compressed file on its own: import the .apkg deck it came from");
+  // Text is held whole as UTF-16, twice the bytes and more: a text far larger
+  // than any vocabulary is refused before it is decoded.
+  if (Bytes.size() > MaxTextFileBytes)
+    throw EImportError("a text or XML file larger than 64 MiB: too large for a vocabulary file");
   if (LooksLikeXml(Bytes)) return ReadKvtml(Bytes);
   const QString Text = DecodeText(Bytes);
   // Text files hold no NUL; binary files nearly always do.
@@ -77,4 +107,25 @@ QList<TSource> ReadVocabulary(const QByteArray& Bytes, const QString& Extension)
       (Extension == QLatin1String("drill") && Text.trimmed().startsWith(u'[')))
     return ReadLangdrill(Text);
   return ReadDelimited(Text);
+}
+
+// The bounds of every reader, checked once more for all of them (an Anki
+// collection's decks and notes among them) before conversion takes its time.
+void RequireBounds(const QList<TSource>& Sources) {
+  RequireAtMost(Sources.size(), MaxDecks, "decks");
+  qsizetype Rows = 0;
+  for (const TSource& Source : Sources) {
+    RequireAtMost(Source.Columns.size(), MaxFieldsPerRow, "columns");
+    RequireAtMost(Rows += Source.Rows.size(), MaxRows, "rows");
+    for (const TRow& Row : Source.Rows)
+      RequireAtMost(Row.Fields.size(), MaxFieldsPerRow, "fields in a row");
+  }
+}
+
+}  // namespace
+
+QList<TSource> ReadVocabulary(const QByteArray& Bytes, const QString& Extension) {
+  QList<TSource> Sources = ReadAny(Bytes, Extension);
+  RequireBounds(Sources);
+  return Sources;
 }

@@ -7,6 +7,7 @@
 // and a remark as "r".
 #include <QMap>
 #include <QXmlStreamReader>
+#include <cstring>
 
 #include "import/deck.h"
 #include "import/readers.h"
@@ -23,10 +24,79 @@ constexpr int EntityExpansionLimit = 1024;
 
 // The text of the current element, bounded.
 QString ElementText(QXmlStreamReader& Xml) {
-  const qint64 Line = Xml.lineNumber();
-  const QString Text = Xml.readElementText(QXmlStreamReader::IncludeChildElements);
-  RequireFieldSize(Text, QStringLiteral("line %1").arg(Line));
-  return Text;
+  return ElementText(Xml, QStringLiteral("line %1").arg(Xml.lineNumber()));
+}
+
+[[noreturn]] void RefuseXml(const char* What) {
+  throw EImportError(std::string("not a vocabulary file: ") + What);
+}
+
+// The bounds of OpenXml, checked on the bytes in one pass. Comments, CDATA and
+// processing instructions are skipped whole; a tag runs to its ">" outside quotes.
+void RequireBoundedXml(QByteArrayView Xml) {
+  const auto Skip = [&](qsizetype From, const char* End) {
+    const qsizetype Found = Xml.indexOf(QByteArrayView(End), From);
+    if (Found - From > MaxXmlTextBytes || (Found < 0 && Xml.size() - From > MaxXmlTextBytes))
+      RefuseXml("an XML comment or text section longer than 4 MiB");
+    return Found < 0 ? Xml.size() : Found + static_cast<qsizetype>(std::strlen(End));
+  };
+  // Each reference to an entity the file declares may expand to as many characters
+  // as Qt's limit allows: their number bounds what all of them make.
+  qsizetype References = 0;
+  for (qsizetype At = Xml.indexOf('&'); At >= 0; At = Xml.indexOf('&', At + 1)) {
+    const QByteArrayView After = Xml.sliced(At + 1);
+    if (After.startsWith("#") || After.startsWith("amp;") || After.startsWith("lt;") ||
+        After.startsWith("gt;") || After.startsWith("quot;") || After.startsWith("apos;"))
+      continue;
+    if (++References > MaxXmlEntityReferences)
+      RefuseXml("more than 1024 references to entities that the XML declares");
+  }
+  int Depth = 0;
+  qsizetype Pos = 0;
+  while (Pos < Xml.size()) {
+    const qsizetype Open = Xml.indexOf('<', Pos);
+    if ((Open < 0 ? Xml.size() : Open) - Pos > MaxXmlTextBytes)
+      RefuseXml("an XML text longer than 4 MiB");
+    if (Open < 0) break;
+    const QByteArrayView Rest = Xml.sliced(Open);
+    if (Rest.startsWith("<!--")) {
+      Pos = Skip(Open + 4, "-->");
+      continue;
+    }
+    if (Rest.startsWith("<![CDATA[")) {
+      Pos = Skip(Open + 9, "]]>");
+      continue;
+    }
+    if (Rest.startsWith("<?")) {
+      Pos = Skip(Open + 2, "?>");
+      continue;
+    }
+    char Quote = 0;
+    int Attributes = 0;
+    qsizetype End = Open + 1;
+    for (; End < Xml.size(); ++End) {
+      const char C = Xml[End];
+      if (Quote != 0) {
+        if (C == Quote) Quote = 0;
+      } else if (C == '"' || C == '\'') {
+        Quote = C;
+      } else if (C == '=') {
+        ++Attributes;
+      } else if (C == '>') {
+        break;
+      }
+      if (End - Open > MaxXmlTagBytes) RefuseXml("an XML tag longer than 1 MiB");
+    }
+    if (Attributes > MaxXmlAttributes)
+      RefuseXml("an XML element with more than 256 attributes");
+    const char Second = Open + 1 < Xml.size() ? Xml[Open + 1] : '\0';
+    if (Second == '/') {
+      --Depth;
+    } else if (Second != '!' && End < Xml.size() && Xml[End - 1] != '/' && ++Depth > MaxXmlDepth) {
+      RefuseXml("XML nested more than 256 levels deep");
+    }
+    Pos = End + 1;
+  }
 }
 
 struct TKvtmlEntry {
@@ -41,6 +111,7 @@ TSource ReadVersion2(QXmlStreamReader& Xml) {
   QList<TKvtmlEntry> Entries;
   QStringList Path;  // names of the open elements below the root
   int Identifier = -1;
+  qsizetype Translations = 0;
   while (!Xml.atEnd()) {
     const QXmlStreamReader::TokenType Token = Xml.readNext();
     if (Token == QXmlStreamReader::EndElement) {
@@ -56,6 +127,8 @@ TSource ReadVersion2(QXmlStreamReader& Xml) {
     }
     if (Name == QLatin1String("identifier") && Parent == QLatin1String("identifiers")) {
       Identifier = Xml.attributes().value(QLatin1String("id")).toInt();
+      if (!Identifiers.contains(Identifier))
+        RequireAtMost(Identifiers.size() + 1, MaxFieldsPerRow, "languages");
     } else if (Parent == QLatin1String("identifier") &&
                (Name == QLatin1String("name") || Name == QLatin1String("locale"))) {
       const QString Text = ElementText(Xml);
@@ -69,6 +142,7 @@ TSource ReadVersion2(QXmlStreamReader& Xml) {
       if (Column.Language.isEmpty()) Column.Language = LanguageOfName(Column.Name);
       continue;
     } else if (Name == QLatin1String("entry") && Parent == QLatin1String("entries")) {
+      RequireAtMost(Entries.size() + 1, MaxRows, "entries");
       Entries.append({QStringLiteral("entry %1").arg(Entries.size() + 1), {}, {}});
     } else if (Name == QLatin1String("translation") && Parent == QLatin1String("entry")) {
       Identifier = Xml.attributes().value(QLatin1String("id")).toInt();
@@ -76,6 +150,8 @@ TSource ReadVersion2(QXmlStreamReader& Xml) {
                (Name == QLatin1String("text") || Name == QLatin1String("comment"))) {
       const QString Text = ElementText(Xml);
       if (Name == QLatin1String("text")) {
+        if (!Entries.last().Text.contains(Identifier))
+          RequireAtMost(++Translations, MaxCells, "translations");
         Entries.last().Text[Identifier] = Text;
       } else if (!Text.trimmed().isEmpty()) {
         QString& Comment = Entries.last().Comment;
@@ -88,6 +164,8 @@ TSource ReadVersion2(QXmlStreamReader& Xml) {
   if (Xml.hasError()) Fail(Xml, Xml.errorString());
   // Columns by identifier, then the note.
   const QList<int> Ids = Identifiers.keys();
+  // Every entry gets a field for every language: bounded before they are made.
+  RequireAtMost((Ids.size() + 1) * Entries.size(), MaxCells, "fields");
   for (const int Id : Ids) Source.Columns << Identifiers[Id];
   Source.Columns << TColumn{QStringLiteral("comment"), NoteColumn};
   for (const TKvtmlEntry& E : Entries) {
@@ -103,9 +181,11 @@ TSource ReadVersion1(QXmlStreamReader& Xml) {
   TSource Source;
   Source.Title = Xml.attributes().value(QLatin1String("title")).toString();
   QStringList Languages;  // from the first entry that names them
+  qsizetype Cells = 0;
   while (!Xml.atEnd()) {
     if (Xml.readNext() != QXmlStreamReader::StartElement) continue;
     if (Xml.name() != QLatin1String("e")) continue;
+    RequireAtMost(Source.Rows.size() + 1, MaxRows, "entries");
     TRow Row{QStringLiteral("line %1").arg(Xml.lineNumber()), {}};
     QStringList RowLanguages;
     QString Remark;
@@ -118,6 +198,8 @@ TSource ReadVersion1(QXmlStreamReader& Xml) {
       const QString R = Xml.attributes().value(QLatin1String("r")).toString();
       if (!R.trimmed().isEmpty())
         Remark += (Remark.isEmpty() ? QString() : QStringLiteral("; ")) + R;
+      RequireAtMost(Row.Fields.size() + 1, MaxFieldsPerRow, "translations of an entry");
+      RequireAtMost(++Cells, MaxCells, "fields");
       Row.Fields << ElementText(Xml);
     }
     if (Languages.isEmpty() && !RowLanguages.join(QString()).isEmpty()) Languages = RowLanguages;
@@ -127,6 +209,7 @@ TSource ReadVersion1(QXmlStreamReader& Xml) {
   if (Xml.hasError()) Fail(Xml, Xml.errorString());
   qsizetype Widest = 0;
   for (const TRow& Row : Source.Rows) Widest = std::max(Widest, Row.Fields.size() - 1);
+  RequireAtMost((Widest + 1) * Source.Rows.size(), MaxCells, "fields");
   for (qsizetype I = 0; I < Widest; ++I) {
     const QString Code = I < Languages.size() ? Languages[I] : QString();
     const QString Known = LanguageOfName(Code);
@@ -144,9 +227,46 @@ TSource ReadVersion1(QXmlStreamReader& Xml) {
 
 }  // namespace
 
+std::unique_ptr<QXmlStreamReader> OpenXml(const QByteArray& Bytes) {
+  std::unique_ptr<QXmlStreamReader> Xml;
+  if (IsUtf16(Bytes)) {
+    const QString Text = DecodeText(Bytes);
+    RequireBoundedXml(Text.toUtf8());
+    Xml = std::make_unique<QXmlStreamReader>(Text);
+  } else {
+    RequireBoundedXml(Bytes);
+    Xml = std::make_unique<QXmlStreamReader>(Bytes);
+  }
+  Xml->setEntityExpansionLimit(EntityExpansionLimit);
+  return Xml;
+}
+
+QString ElementText(QXmlStreamReader& Xml, const QString& Where) {
+  QString Text;
+  int Depth = 1;
+  while (Depth > 0 && !Xml.atEnd()) {
+    switch (Xml.readNext()) {
+      case QXmlStreamReader::StartElement:
+        ++Depth;
+        break;
+      case QXmlStreamReader::EndElement:
+        --Depth;
+        break;
+      case QXmlStreamReader::Characters:
+      case QXmlStreamReader::EntityReference:
+        RequireFieldSize(Text.size() + Xml.text().size(), Where);
+        Text += Xml.text();
+        break;
+      default:
+        break;
+    }
+  }
+  return Text;
+}
+
 QList<TSource> ReadKvtml(const QByteArray& Bytes) {
-  QXmlStreamReader Xml(Bytes);
-  Xml.setEntityExpansionLimit(EntityExpansionLimit);
+  const std::unique_ptr<QXmlStreamReader> Reader = OpenXml(Bytes);
+  QXmlStreamReader& Xml = *Reader;
   while (!Xml.atEnd() && Xml.readNext() != QXmlStreamReader::StartElement) {
   }
   if (Xml.hasError()) Fail(Xml, QStringLiteral("not a vocabulary file: ") + Xml.errorString());

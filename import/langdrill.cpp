@@ -4,6 +4,8 @@
 // languages (directSenseName on the left of "=", reverseSenseName on the
 // right); every other section is a lesson of "word=translation" lines, and
 // each lesson becomes a deck of its own.
+#include <QStringTokenizer>
+
 #include "import/deck.h"
 #include "import/readers.h"
 
@@ -12,14 +14,22 @@ QList<TSource> ReadLangdrill(const QString& Text) {
   QString Left, Right;  // the two languages' names
   bool InApplication = false;
   int LineNumber = 0;
-  for (const QString& Raw : Text.split(u'\n')) {
+  qsizetype Rows = 0;
+  // Line by line without a list of them all: a file of ten million empty lines
+  // costs no memory.
+  for (const QStringView Raw : qTokenize(Text, u'\n')) {
     ++LineNumber;
-    const QString Line = Raw.trimmed();
+    if (Raw.size() > MaxFieldCharacters)
+      RequireFieldSize(Raw.size(), QStringLiteral("line %1").arg(LineNumber));
+    const QString Line = Raw.trimmed().toString();
     if (Line.isEmpty() || Line.startsWith(u'#') || Line.startsWith(u';')) continue;
     if (Line.startsWith(u'[') && Line.endsWith(u']')) {
       const QString Name = Line.mid(1, Line.size() - 2).trimmed();
       InApplication = Name == QLatin1String("Application");
-      if (!InApplication) Lessons.append(TSource{Name, {}, {}, false, false});
+      if (!InApplication) {
+        RequireAtMost(Lessons.size() + 1, MaxDecks, "lessons");
+        Lessons.append(TSource{Name, {}, {}, false, false});
+      }
       continue;
     }
     const qsizetype Equals = Line.indexOf(u'=');
@@ -31,6 +41,7 @@ QList<TSource> ReadLangdrill(const QString& Text) {
       if (Key == QLatin1String("directSenseName")) Left = Value;
       if (Key == QLatin1String("reverseSenseName")) Right = Value;
     } else if (!Lessons.isEmpty()) {
+      RequireAtMost(++Rows, MaxRows, "words");
       Lessons.last().Rows << TRow{Where, {Key, Value}};
     }
   }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "core/fileio.h"
 #include "import/check.h"
@@ -28,7 +29,15 @@ constexpr const char* Usage =
     "       wordstrip-import --open FILE FOLDER\n"
     "       wordstrip-import --finished LIST FOLDER\n";
 
-void Say(const QString& Text) { std::cerr << "wordstrip-import: " << Text.toStdString() << '\n'; }
+// One line on standard error. A message may quote the file (a deck's name, a
+// database's own error text): its control characters become spaces, so that a
+// stranger's file cannot break the line or steer the terminal.
+void Say(const QString& Text) {
+  QString Line = Text;
+  for (QChar& C : Line)
+    if (C.category() == QChar::Other_Control) C = u' ';
+  std::cerr << "wordstrip-import: " << Line.toStdString() << '\n';
+}
 
 void SayLeftOut(const QString& File, const std::vector<TLeftOut>& LeftOut) {
   for (const TLeftOut& L : LeftOut)
@@ -43,6 +52,11 @@ bool PrintPaths(const std::vector<std::filesystem::path>& Paths) {
   return static_cast<bool>(std::cout);
 }
 
+// What a file that ran the import out of memory is told: the readers' bounds
+// keep every file below the machine's memory, so one that still exhausts it is
+// far larger than any deck.
+constexpr const char* OutOfMemory = "too large to import: memory ran out";
+
 int Import(const QString& File, const QString& Folder, bool KeepAll) {
   try {
     const TImportReport Report = PlanImport(File, KeepAll);
@@ -51,8 +65,10 @@ int Import(const QString& File, const QString& Folder, bool KeepAll) {
     return PrintPaths(Written) ? 0 : 1;
   } catch (const EImportError& Error) {
     Say(File + QStringLiteral(": ") + QString::fromStdString(Error.what()));
-    return 1;
+  } catch (const std::bad_alloc&) {
+    Say(File + QStringLiteral(": ") + QLatin1String(OutOfMemory));
   }
+  return 1;
 }
 
 // A box in the program's own style; the application object is made only for it.
@@ -189,6 +205,10 @@ int Open(int& Argc, char** Argv, const QString& File, const QString& Folder) {
     Box = QStringLiteral("%1 cannot be imported: %2.")
               .arg(File, QString::fromStdString(Error.what()));
     Status = 1;
+  } catch (const std::bad_alloc&) {
+    Say(File + QStringLiteral(": ") + QLatin1String(OutOfMemory));
+    Box = QStringLiteral("%1 cannot be imported: %2.").arg(File, QLatin1String(OutOfMemory));
+    Status = 1;
   }
   if (!Box.isEmpty()) ShowBox(Argc, Argv, Box);
   return Status;
@@ -245,7 +265,7 @@ int Check(int& Argc, char** Argv, const QStringList& Lists) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[]) try {
   QStringList Arguments;
   for (int I = 1; I < argc; ++I) Arguments << QString::fromLocal8Bit(argv[I]);
   if (Arguments.value(0) == QLatin1String("--help")) {
@@ -264,4 +284,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   return Import(Arguments[0], Arguments.value(1, QStringLiteral(".")), KeepAll);
+} catch (const std::bad_alloc&) {
+  // Anywhere else, as when the box itself finds no memory: a message, not an abort.
+  std::cerr << "wordstrip-import: " << OutOfMemory << '\n';
+  return 1;
 }

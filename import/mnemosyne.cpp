@@ -94,8 +94,8 @@ QStringList FactRow(const TFact& Fact, const QList<QPair<QString, QString>>& Typ
 }  // namespace
 
 QList<TSource> ReadMnemosyneXml(const QByteArray& Xml, const QString& Title) {
-  QXmlStreamReader Reader(Xml);
-  Reader.setEntityExpansionLimit(1024);  // an entity bomb ends as an error
+  const std::unique_ptr<QXmlStreamReader> Opened = OpenXml(Xml);
+  QXmlStreamReader& Reader = *Opened;
   TSource Source;
   Source.Title = Title;
   Source.Html = true;
@@ -129,12 +129,15 @@ QList<TSource> ReadMnemosyneXml(const QByteArray& Xml, const QString& Title) {
     TFact Fact{QStringLiteral("cards.xml line %1").arg(Reader.lineNumber()), Id, {}};
     while (Reader.readNextStartElement()) {
       const QString Key = Reader.name().toString();
-      const QString Text = Reader.readElementText(QXmlStreamReader::IncludeChildElements);
-      RequireFieldSize(Text, Fact.Where);
+      const QString Text = ElementText(Reader, Fact.Where);
       if (Key == QLatin1String("fact_keys_and_names")) FieldsOfType.insert(Id, KeysAndNames(Text));
+      RequireAtMost(Fact.Fields.size() + 1, MaxFieldsPerRow, "fields of a fact");
       Fact.Fields.append({Key, Text});
     }
-    if (Type == QLatin1String("16")) Facts << Fact;
+    if (Type == QLatin1String("16")) {
+      RequireAtMost(Facts.size() + 1, MaxRows, "facts");
+      Facts << Fact;
+    }
   }
   if (Reader.hasError())
     throw EImportError(QStringLiteral("cards.xml line %1: %2")

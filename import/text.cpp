@@ -81,6 +81,34 @@ QString Entity(const QString& Text, qsizetype Pos, qsizetype& Length) {
   return Decoded;
 }
 
+// Characters that show nothing and that no keyboard types, which copying from web
+// pages and word processors leaves inside words: byte order marks, zero-width
+// spaces and joiners, the word joiner, soft hyphens, the bidirectional marks,
+// embeddings, overrides and isolates: Unicode's format characters.
+bool IsInvisible(QChar C) { return C.category() == QChar::Other_Format; }
+
+// Text that the drill can show and a keyboard can type: control characters gone
+// (those that are blanks become spaces), invisible characters, broken UTF-16 and
+// the replacement characters of undecodable bytes gone, and letters composed
+// (NFC), as keyboards type them: "и" and a combining breve become "й".
+QString Typeable(const QString& Text) {
+  QString Clean;
+  Clean.reserve(Text.size());
+  for (qsizetype I = 0; I < Text.size(); ++I) {
+    const QChar C = Text[I];
+    if (C.isHighSurrogate() && I + 1 < Text.size() && Text[I + 1].isLowSurrogate()) {
+      Clean += C;
+      Clean += Text[++I];
+    } else if (C.category() == QChar::Other_Control) {
+      if (C.isSpace()) Clean += u' ';
+    } else if (!C.isSurrogate() && !IsInvisible(C) &&
+               C != QChar::ReplacementCharacter) {
+      Clean += C;
+    }
+  }
+  return Clean.normalized(QString::NormalizationForm_C);
+}
+
 }  // namespace
 
 QString HtmlToText(const QString& Html, bool RawBreaksAreBlanks) {
@@ -151,7 +179,8 @@ QString WithoutMedia(const QString& Text) {
 }
 
 QString OneLine(const QString& Text) {
-  QString Line = Text.simplified();  // every run of blanks, line breaks included, is one space
+  // Every run of blanks, line breaks included, is one space.
+  QString Line = Typeable(Text).simplified();
   Line.replace(u'\u00a0', u' ');
   Line.replace(u'_', u'-');
   return Line.simplified();

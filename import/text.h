@@ -20,7 +20,10 @@ QString WithoutEntities(const QString& Text);
 QString WithoutMedia(const QString& Text);
 
 // One line of plain text: line breaks, tabs and other blanks become single
-// spaces, ends trimmed, and "_" (the list's field separator) becomes "-".
+// spaces, ends trimmed, and "_" (the list's field separator) becomes "-". Control
+// and invisible characters (zero-width spaces, soft hyphens, byte order marks,
+// bidirectional controls) are removed and letters composed (NFC), so that what
+// the drill asks can be typed.
 QString OneLine(const QString& Text);
 
 // The answers that a field offers, in order: split at line breaks and at ",",

@@ -4,81 +4,87 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/codepage.h"
+#include "core/fileio.h"
 
 namespace {
 
 constexpr const char* LineEnd = "\r\n";  // as the sample list has it; the drill reads any
+// The private names a list is written under before it is linked into place.
+const std::string StagingPrefix = std::string(".") + ListFileName + ".";
 
-std::string ErrorText(const std::filesystem::path& Path, int Error) {
-  return Path.string() + ": " + std::strerror(Error);
+std::string ReasonOf(const EFileError& Error) {
+  if (Error.Code() == EFileError::ShortWrite) return std::strerror(ENOSPC);
+  if (Error.Code() > 0) return std::strerror(Error.Code());
+  return Error.what();
 }
 
-mode_t CurrentUmask() {
-  const mode_t Mask = umask(0);
-  umask(Mask);
-  return Mask;
+[[noreturn]] void RefuseLink(const std::filesystem::path& Path) {
+  throw EImportError(Path.string() +
+                     " is a symbolic link; nothing was written (a link is never followed)");
 }
 
-bool Exists(const std::filesystem::path& Path) {
-  struct stat Info {};
-  return lstat(Path.c_str(), &Info) == 0;  // a dangling link counts: it is somebody's
-}
-
-void WriteAll(int Fd, const std::string& Text, const std::filesystem::path& Path) {
-  std::size_t Done = 0;
-  while (Done < Text.size()) {
-    const ssize_t Wrote = write(Fd, Text.data() + Done, Text.size() - Done);
-    if (Wrote < 0 && errno == EINTR) continue;
-    if (Wrote <= 0) throw EImportError(ErrorText(Path, Wrote < 0 ? errno : ENOSPC));
-    Done += static_cast<std::size_t>(Wrote);
+// Every field is text the drill can show: UTF-8 without control characters. The
+// readers' text rules make it so; this keeps a slip there from reaching a list.
+void RequireDrillText(const TEntry& Entry) {
+  for (const std::string* Field : {&Entry.English, &Entry.Russian, &Entry.Note}) {
+    const bool Control = std::any_of(Field->begin(), Field->end(), [](char C) {
+      const auto Byte = static_cast<unsigned char>(C);
+      return Byte < 0x20 || Byte == 0x7f;
+    });
+    if (Control || !IsValidUtf8(*Field))
+      throw EImportError("an entry holds control characters or broken text; nothing was written");
   }
 }
 
-// Writes Text as Path, which must not exist yet. The text goes into a private
-// file first and is linked into place, so a crash never leaves half a list and
-// an existing file is never replaced. Where the file system has no hard links,
-// an exclusive create does the same but for the half list.
-void WriteNewFile(const std::filesystem::path& Path, const std::string& Text) {
-  std::string Staging = (Path.parent_path() / ".words.txt.XXXXXX").string();
-  const int Fd = mkstemp(Staging.data());
-  if (Fd < 0) throw EImportError(ErrorText(Path.parent_path(), errno));
+// Names the menu's own folder uses beside the deck folders: its word list, its
+// profile, their backups and temporary copies. Compared without case, as a USB
+// stick's filesystem does.
+bool IsReserved(const std::string& Name) {
+  std::string Lower = Name;
+  for (char& C : Lower)
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+  const auto Starts = [&](const char* Prefix) { return Lower.rfind(Prefix, 0) == 0; };
+  return Lower == ListFileName || Lower == "vorn" || Starts("vorn.") ||
+         Starts((std::string(ListFileName) + ".").c_str());
+}
+
+// Undoes what a failed WriteLists made: its lists, then its folders, newest
+// first. Best effort: the error that stopped the import is the one to report.
+struct TMade {
+  std::optional<std::filesystem::path> Root;  // Folder itself, when this import made it
+  std::vector<std::string> Folders;           // deck folders, in Folder
+  std::vector<std::string> Lists;             // deck folders whose list this import wrote
+
+  void Undo(int RootFd) const {
+    for (const std::string& Name : RootFd < 0 ? std::vector<std::string>() : Lists) {
+      try {
+        TFile Deck = OpenFolderAt(RootFd, Name);
+        RemoveAt(Deck.Descriptor(), ListFileName);
+      } catch (const EFileError&) {
+      }
+    }
+    if (RootFd >= 0)
+      for (auto It = Folders.rbegin(); It != Folders.rend(); ++It) RemoveAt(RootFd, *It, true);
+    if (Root) RemoveAt(AT_FDCWD, Root->string(), true);
+  }
+};
+
+// A list that an earlier import was writing when it was killed lies in the deck
+// folder under a private name: it goes, and nothing else. A folder that will not
+// be listed keeps it; the import itself does not depend on that.
+void RemoveAbandoned(int DeckFd) {
   try {
-    // mkstemp makes the file private; a word list is as readable as any new file.
-    if (fchmod(Fd, 0666 & ~CurrentUmask()) != 0) throw EImportError(ErrorText(Path, errno));
-    WriteAll(Fd, Text, Path);
-    if (fsync(Fd) != 0) throw EImportError(ErrorText(Path, errno));
-  } catch (...) {
-    close(Fd);
-    unlink(Staging.c_str());
-    throw;
+    RemoveAbandonedAt(DeckFd, StagingPrefix);
+  } catch (const EFileError&) {
   }
-  close(Fd);
-  if (link(Staging.c_str(), Path.c_str()) == 0) {
-    unlink(Staging.c_str());
-    return;
-  }
-  const int LinkError = errno;
-  unlink(Staging.c_str());
-  if (LinkError == EEXIST) throw EImportError(Path.string() + " is already there");
-  if (LinkError != EPERM && LinkError != ENOTSUP && LinkError != EOPNOTSUPP)
-    throw EImportError(ErrorText(Path, LinkError));
-  const int Out = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (Out < 0) {
-    if (errno == EEXIST) throw EImportError(Path.string() + " is already there");
-    throw EImportError(ErrorText(Path, errno));
-  }
-  try {
-    WriteAll(Out, Text, Path);
-  } catch (...) {
-    close(Out);
-    throw;
-  }
-  if (close(Out) != 0) throw EImportError(ErrorText(Path, errno));
 }
 
 }  // namespace
@@ -93,9 +99,12 @@ std::string FolderName(const std::string& Title, const std::string& Fallback) {
       Name += C;
     }
   }
-  while (!Name.empty() && (Name.front() == ' ' || Name.front() == '.')) Name.erase(0, 1);
+  // Not hidden, and no option to a command that is given the name.
+  while (!Name.empty() && (Name.front() == ' ' || Name.front() == '.' || Name.front() == '-'))
+    Name.erase(0, 1);
   while (!Name.empty() && Name.back() == ' ') Name.pop_back();
-  // Folder names have a limit of 255 bytes; keep room for " 99" and whole characters.
+  // Folder names have a limit of 255 bytes; keep room for " 99", " (deck)" and
+  // whole characters.
   constexpr std::size_t MaxBytes = 200;
   if (Name.size() > MaxBytes) {
     std::size_t Cut = MaxBytes;
@@ -128,6 +137,9 @@ std::vector<TListPlan> PlanLists(const std::vector<TDeck>& Decks, const std::str
       Parts.back().push_back(Entry);
       Bytes += Size;
     }
+    if (Lists.size() + Parts.size() > MaxLists)
+      throw EImportError("more than " + std::to_string(MaxLists) +
+                         " word lists from one file; nothing was written");
     if (Parts.size() == 1) {
       Lists.push_back({Name, std::move(Parts.front())});
       continue;
@@ -135,23 +147,23 @@ std::vector<TListPlan> PlanLists(const std::vector<TDeck>& Decks, const std::str
     for (std::size_t I = 0; I < Parts.size(); ++I)
       Lists.push_back({Name + ' ' + std::to_string(I + 1), std::move(Parts[I])});
   }
+  for (TListPlan& List : Lists)
+    if (IsReserved(List.Folder)) List.Folder += " (deck)";
   // Two decks of the same name (or a deck named like another's part) go beside
-  // each other, not into one list.
-  for (std::size_t I = 1; I < Lists.size(); ++I) {
-    for (std::size_t J = 0; J < I; ++J) {
-      if (Lists[J].Folder != Lists[I].Folder) continue;
-      int N = 2;
-      std::string Candidate;
-      bool Taken = true;
-      while (Taken) {
-        Candidate = Lists[I].Folder + " (" + std::to_string(N++) + ")";
-        Taken = false;
-        for (std::size_t K = 0; K < Lists.size(); ++K)
-          Taken = Taken || Lists[K].Folder == Candidate;
-      }
-      Lists[I].Folder = Candidate;
-      break;
-    }
+  // each other, not into one list. The next number to try is kept for each name,
+  // so that a thousand decks of one name cost no more than a thousand names.
+  std::unordered_set<std::string> Planned, Taken;
+  for (const TListPlan& List : Lists) Planned.insert(List.Folder);
+  std::unordered_map<std::string, int> Next;
+  for (TListPlan& List : Lists) {
+    if (Taken.insert(List.Folder).second) continue;
+    int& N = Next.try_emplace(List.Folder, 2).first->second;
+    std::string Candidate;
+    do {
+      Candidate = List.Folder + " (" + std::to_string(N++) + ")";
+    } while (Planned.count(Candidate) != 0 || Taken.count(Candidate) != 0);
+    Taken.insert(Candidate);
+    List.Folder = Candidate;
   }
   return Lists;
 }
@@ -159,27 +171,84 @@ std::vector<TListPlan> PlanLists(const std::vector<TDeck>& Decks, const std::str
 std::vector<std::filesystem::path> WriteLists(const std::vector<TListPlan>& Lists,
                                               const std::filesystem::path& Folder,
                                               bool KeepExisting, std::size_t* Fresh) {
-  for (const TListPlan& List : Lists) {
-    const std::filesystem::path Path = Folder / List.Folder / ListFileName;
-    if (!KeepExisting && Exists(Path))
-      throw EImportError(Path.string() + " is already there; nothing was written");
-  }
-  if (Fresh != nullptr) *Fresh = 0;
-  std::vector<std::filesystem::path> Written;
-  for (const TListPlan& List : Lists) {
-    const std::filesystem::path Dir = Folder / List.Folder;
-    if (KeepExisting && Exists(Dir / ListFileName)) {
-      Written.push_back(Dir / ListFileName);
-      continue;
+  for (const TListPlan& List : Lists)
+    for (const TEntry& Entry : List.Entries) RequireDrillText(Entry);
+  std::filesystem::path Current = Folder;  // what a failure is about
+  std::optional<TFile> Root;
+  std::vector<bool> Kept(Lists.size(), false);
+  // First every check, so that a refusal leaves everything as it was.
+  try {
+    if (EntryExistsAt(AT_FDCWD, Folder.string())) {
+      Root.emplace(Folder.string(), O_RDONLY | O_DIRECTORY);
+      for (std::size_t I = 0; I < Lists.size(); ++I) {
+        Current = Folder / Lists[I].Folder;
+        struct stat Status {};
+        if (!EntryExistsAt(Root->Descriptor(), Lists[I].Folder, &Status)) continue;
+        if (S_ISLNK(Status.st_mode)) RefuseLink(Current);
+        if (!S_ISDIR(Status.st_mode))
+          throw EImportError(Current.string() + " is there and is no folder; nothing was written");
+        const TFile Deck = OpenFolderAt(Root->Descriptor(), Lists[I].Folder);
+        Current /= ListFileName;
+        if (!EntryExistsAt(Deck.Descriptor(), ListFileName, &Status)) continue;
+        if (S_ISLNK(Status.st_mode)) RefuseLink(Current);
+        if (!KeepExisting)
+          throw EImportError(Current.string() + " is already there; nothing was written");
+        Kept[I] = true;
+      }
     }
-    if (Fresh != nullptr) ++*Fresh;
-    std::error_code Error;
-    std::filesystem::create_directories(Dir, Error);
-    if (Error) throw EImportError(Dir.string() + ": " + Error.message());
-    std::string Text;
-    for (const TEntry& Entry : List.Entries) Text += ListLine(Entry) + LineEnd;
-    WriteNewFile(Dir / ListFileName, Text);
-    Written.push_back(Dir / ListFileName);
+  } catch (const EFileError& Error) {
+    if (Error.Code() == ELOOP) RefuseLink(Current);
+    throw EImportError(Current.string() + ": " + ReasonOf(Error));
+  }
+
+  TMade Made;
+  std::vector<std::filesystem::path> Written;
+  if (Fresh != nullptr) *Fresh = 0;
+  try {
+    try {
+      if (!Root) {
+        Current = Folder;
+        if (Folder.has_parent_path() && Folder.parent_path() != Folder) {
+          std::error_code Error;
+          std::filesystem::create_directories(Folder.parent_path(), Error);
+          if (Error) throw EImportError(Folder.parent_path().string() + ": " + Error.message());
+        }
+        if (MakeFolderAt(AT_FDCWD, Folder.string())) Made.Root = Folder;
+        Root.emplace(Folder.string(), O_RDONLY | O_DIRECTORY);
+      }
+      const int RootFd = Root->Descriptor();
+      for (std::size_t I = 0; I < Lists.size(); ++I) {
+        const TListPlan& List = Lists[I];
+        Current = Folder / List.Folder;
+        const bool MadeFolder = !Kept[I] && MakeFolderAt(RootFd, List.Folder);
+        if (MadeFolder) Made.Folders.push_back(List.Folder);
+        TFile Deck = OpenFolderAt(RootFd, List.Folder);
+        if (!MadeFolder) RemoveAbandoned(Deck.Descriptor());
+        if (Kept[I]) {
+          Written.push_back(Current / ListFileName);
+          continue;
+        }
+        Current /= ListFileName;
+        std::string Text;
+        for (const TEntry& Entry : List.Entries) Text += ListLine(Entry) + LineEnd;
+        WriteNewFileAt(Deck.Descriptor(), ListFileName, StagingPrefix, Text.data(), Text.size());
+        Made.Lists.push_back(List.Folder);
+        Written.push_back(Current);
+        if (Fresh != nullptr) ++*Fresh;
+      }
+      // The new folders' names are durable too. Some filesystems cannot sync a
+      // folder and answer EINVAL.
+      Current = Folder;
+      if (!Made.Folders.empty()) Root->Sync(/*AllowUnsupported=*/true);
+    } catch (const EFileError& Error) {
+      if (Error.Code() == ELOOP) RefuseLink(Current);
+      if (Error.Code() == EEXIST)
+        throw EImportError(Current.string() + " is already there; nothing was written");
+      throw EImportError(Current.string() + ": " + ReasonOf(Error));
+    }
+  } catch (...) {
+    Made.Undo(Root ? Root->Descriptor() : -1);
+    throw;
   }
   return Written;
 }

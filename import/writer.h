@@ -16,12 +16,18 @@
 inline constexpr std::size_t MaxListEntries = 200;        // the drill reads no more
 inline constexpr std::size_t MaxListBytes = 1 << 20;      // nor more text than this
 inline constexpr const char* ListFileName = "words.txt";  // the setup window's default
+// Lists one file may make: far beyond any real deck, and a bound on the folders a
+// stranger's file can make.
+inline constexpr std::size_t MaxLists = 1000;
 
-// The folder name for a deck title: no "/" or control characters, not hidden,
-// never "." or ".."; Fallback when nothing is left.
+// The folder name for a deck title: no "/" or control characters, starting with
+// no dot, dash or blank, never "." or ".."; Fallback when nothing is left.
 std::string FolderName(const std::string& Title, const std::string& Fallback);
 
-// The lists that the decks become, in order, as (folder name, entries).
+// The lists that the decks become, in order, as (folder name, entries). Folder
+// names are told apart ("Verbs (2)"), and the names the menu's own folder uses
+// (its word list, profile, their backups and temporary files) get " (deck)"
+// added. More than MaxLists lists are refused with EImportError.
 struct TListPlan {
   std::string Folder;
   std::vector<TEntry> Entries;
@@ -33,9 +39,12 @@ std::string ListLine(const TEntry& Entry);
 
 // Writes the planned lists under Folder; returns their paths. Throws
 // EImportError naming the file when any list is already there (then nothing is
-// written) or when a file cannot be written. With KeepExisting, a list that is
-// already there is the learner's own from an earlier import: it is kept as it
-// is, and only the missing ones are written; Fresh (when given) counts those.
+// written), when a deck folder or list there is a symbolic link (refused before
+// anything is written; a link is never followed), or when a file cannot be
+// written: then every list and folder this call made is removed again. With
+// KeepExisting, a list that is already there is the learner's own from an earlier
+// import: it is kept as it is, and only the missing ones are written; Fresh (when
+// given) counts those.
 std::vector<std::filesystem::path> WriteLists(const std::vector<TListPlan>& Lists,
                                               const std::filesystem::path& Folder,
                                               bool KeepExisting = false,

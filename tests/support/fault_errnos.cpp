@@ -36,6 +36,12 @@ std::vector<int> ErrnosFor(TFileOp Op) {
       return {EPERM, EIO, ENOSYS};
     case TFileOp::Flock:  // ENOLCK: a filesystem without locks
       return {ENOLCK, EINTR};
+    case TFileOp::Mkdirat:  // the importer's: no command of the drill makes a folder
+      return {EACCES, ENOSPC, EIO};
+    case TFileOp::Fdopendir:  // the importer's too: no command of the drill lists a folder
+    case TFileOp::Readdir:
+    case TFileOp::Closedir:
+    case TFileOp::Fstatat:
     case TFileOp::Fstat:
     case TFileOp::Ftruncate:
     case TFileOp::Readlink:

@@ -259,6 +259,40 @@ int SeamFlock(int Fd, int Operation) {
   return Pass<TFileOp::Flock, &TFileOps::Flock>([&] { return ShownFd(Fd); }, Fd, Operation);
 }
 
+int SeamMkdirat(int DirFd, const char* Path, mode_t Mode) {
+  return Pass<TFileOp::Mkdirat, &TFileOps::Mkdirat>([&] { return ShownAt(DirFd, Path); }, DirFd,
+                                                    Path, Mode);
+}
+
+int SeamFstatat(int DirFd, const char* Path, struct stat* Status, int Flags) {
+  return Pass<TFileOp::Fstatat, &TFileOps::Fstatat>([&] { return ShownAt(DirFd, Path); }, DirFd,
+                                                    Path, Status, Flags);
+}
+
+// A folder's listing owns the descriptor it was made from, and shows as it.
+std::map<DIR*, int> Listings;
+
+DIR* SeamFdopendir(int Fd) {
+  DIR* Listing = Pass<TFileOp::Fdopendir, &TFileOps::Fdopendir>([&] { return ShownFd(Fd); }, Fd);
+  if (Listing != nullptr) Listings[Listing] = Fd;
+  return Listing;
+}
+
+struct dirent* SeamReaddir(DIR* Listing) {
+  return Pass<TFileOp::Readdir, &TFileOps::Readdir>([&] { return ShownFd(Listings[Listing]); },
+                                                    Listing);
+}
+
+int SeamClosedir(DIR* Listing) {
+  const int Err = Enter(TFileOp::Closedir, [&] { return ShownFd(Listings[Listing]); });
+  S.Descriptors.erase(Listings[Listing]);
+  Listings.erase(Listing);
+  // Like close, closedir releases the listing even when it reports an error.
+  const int Result = Below<TFileOp::Closedir, &TFileOps::Closedir>(Listing);
+  if (Err != 0) return Failing<int>(Err);
+  return Result;
+}
+
 }  // namespace
 
 TFileSeam::TFileSeam() {
