@@ -24,6 +24,10 @@ bool GiveUpCard(TDrillView& View) {
 
 }  // namespace
 
+std::string HintLine(int Step, std::string_view Hint) {
+  return "<-> " + std::to_string(Step) + "  " + std::string(Hint);
+}
+
 bool StartDrill(TDrillView& View) {
   if (!NextCard(View)) return false;
   View.FeedbackLine = "?";
@@ -66,7 +70,7 @@ bool CheckAnswer(TDrillView& View) {
   Item.Score = InitialScore;
   // Past the last hint there is nothing to show; the card is given up below.
   const std::string Hint = State.HintStep <= State.HintCount ? State.Hints[State.HintStep] : "";
-  View.FeedbackLine = "<-> " + std::to_string(State.HintStep) + "  " + Hint;
+  View.FeedbackLine = HintLine(State.HintStep, Hint);
   ++State.HintStep;
   if (State.HintStep > State.HintCount + 1) return GiveUpCard(View);
   return true;

@@ -11,6 +11,7 @@
 // end, so the window shows nothing more.
 
 #include <string>
+#include <string_view>
 
 enum class TColor { Black, Red, Green, Gray, Silver };
 
@@ -30,6 +31,9 @@ struct TSavedCaptions {
   std::string SavedQuestionCaption;
   std::string SavedFeedbackCaption;
 };
+
+// How the feedback line shows hint Step (from 1) after a wrong answer.
+std::string HintLine(int Step, std::string_view Hint);
 
 // The run command's first card: draws and prepares it, shows its question with
 // "?" on the feedback line, hint 1 next.
