@@ -39,6 +39,10 @@ struct TSource {
 // of another language, or empty when Name is no language ("Front", "Word").
 QString LanguageOfName(const QString& Name);
 
+// The name in English of a language that LanguageOfName gives ("German" for
+// "de"); another language's name as it stands.
+QString DisplayName(const QString& Language);
+
 // A column headed Name: its language, NoteColumn for notes ("Note",
 // "Примечание"), or no language for words of either ("Front", "Word").
 TColumn ColumnNamed(const QString& Name);
