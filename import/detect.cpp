@@ -2,9 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which reader a file goes to, decided by its first bytes.
 #include <QRegularExpression>
-#include <QStringDecoder>
 
-#include "core/codepage.h"
 #include "import/deck.h"
 #include "import/readers.h"
 

@@ -26,8 +26,9 @@ QList<TSource> ReadZip(const QByteArray& Bytes);                // Anki .apkg, M
 QList<TSource> ReadAnkiCollection(const QByteArray& Database);  // its SQLite file
 QList<TSource> ReadMnemosyneXml(const QByteArray& Xml, const QString& Title);
 
-// Text of a file: UTF-8 or UTF-16 with a byte order mark, UTF-8, else
-// Windows-1251 as a spreadsheet in a Russian locale saves it.
+// Text of a file: UTF-16 with a byte order mark, else read line by line as the
+// drill reads a word list: UTF-8 with lines of Windows-1251 pasted in, or
+// Windows-1251 all through as a spreadsheet in a Russian locale saves it.
 QString DecodeText(const QByteArray& Bytes);
 
 // Throws when a field is longer than MaxFieldCharacters.

@@ -120,6 +120,21 @@ const TSample Samples[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Formats, SampleTest, testing::ValuesIn(Samples));
 
+// A text file is read as the drill reads a word list: a line pasted from a
+// Windows-1251 file into a UTF-8 one is Windows-1251 on its own, and the other
+// lines stay UTF-8; a file that is mostly Windows-1251 is that all through.
+TEST(DecodeTextTest, ReadsEachLineAsTheDrillDoes) {
+  const QByteArray Kot1251("\xEA\xEE\xF2");
+  EXPECT_EQ(DecodeText("dog;\xD0\xBF\xD1\x91\xD1\x81\r\ncat;" + Kot1251 + "\n"),
+            QStringLiteral("dog;пёс\r\ncat;кот\n"));
+  EXPECT_EQ(DecodeText("\xEF\xBB\xBF"
+                       "cat;" +
+                       Kot1251),
+            QStringLiteral("cat;кот"));
+  EXPECT_EQ(DecodeText("cat;" + Kot1251 + "\rtom;" + Kot1251 + "\r\xD0\xB0"),
+            QStringLiteral("cat;кот\rtom;кот\rР°"));
+}
+
 TEST(DelimitedTest, AHeaderRowHoldsNothingButHeadings) {
   // "it" is Italian's code too, but "оно" is no heading: both rows are words.
   const QList<TSource> Sources = ReadVocabulary("it,оно\ncat,кот\n", QStringLiteral("csv"));
