@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 
+#include "core/common.h"
 #include "import/check.h"
 #include "import/fit.h"
 #include "import/importer.h"
@@ -77,8 +78,9 @@ int Open(int& Argc, char** Argv, const QString& File, const QString& Folder) {
                      "the digits 0, 1 or 2, or an empty side).")
                      .arg(Report.LeftOut.size());
       if (Report.Split)
-        Lines << QStringLiteral("The deck became %1 word lists of at most 200 entries each.")
-                     .arg(Paths.size());
+        Lines << QStringLiteral("The deck became %1 word lists of at most %2 entries each.")
+                     .arg(Paths.size())
+                     .arg(MaxEntries);
       else if (Paths.size() > 1)
         Lines << QStringLiteral("The file holds %1 decks: each became a word list of its own.")
                      .arg(Paths.size());
