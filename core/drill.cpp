@@ -39,12 +39,14 @@ bool NextCard(TDrillView& View) {
   if (State.CurrentPos == 0) return false;
   PrepareCard(State.Entries[State.Items[State.CurrentPos].EntryNo]);
   State.HintStep = 1;
+  View.NewCard = true;
   View.AnswerBox.clear();
   View.QuestionLine = State.Question;
   return true;
 }
 
 bool CheckAnswer(TDrillView& View) {
+  View.NewCard = false;
   if (!HaveCard()) return false;
   TItem& Item = State.Items[State.CurrentPos];
   if (View.AnswerBox == State.Answer) {
@@ -77,16 +79,19 @@ bool CheckAnswer(TDrillView& View) {
 }
 
 void ShowAnswer(TDrillView& View) {
+  View.NewCard = false;
   View.FeedbackLine = State.Answer;
   View.QuestionLine = State.Question;
 }
 
 void ShowNote(TDrillView& View) {
+  View.NewCard = false;
   View.FeedbackLine = State.Note;
   View.QuestionLine = State.Question;
 }
 
 bool MarkLearned(TDrillView& View) {
+  View.NewCard = false;
   if (!HaveCard()) return false;
   State.Items[State.CurrentPos].Score = 0;
   if (!NextCard(View)) return false;
@@ -105,6 +110,7 @@ void SetCompactView(TDrillView& View) {
 
 void OpenDisguise(TDrillView& View, TSavedCaptions& Saved) {
   State.DisguiseOn = true;
+  View.DisguiseShown = true;
   View.FeedbackColor = TColor::Black;
   Saved.SavedQuestionCaption = View.QuestionLine;
   Saved.SavedFeedbackCaption = View.FeedbackLine;
@@ -123,6 +129,7 @@ void OpenDisguise(TDrillView& View, TSavedCaptions& Saved) {
 
 void CloseDisguise(TDrillView& View, const TSavedCaptions& Saved) {
   State.DisguiseOn = false;
+  View.DisguiseShown = false;
   const TColor Color = State.CompactView ? TColor::Gray : TColor::Black;
   View.QuestionColor = Color;
   View.FeedbackColor = Color;

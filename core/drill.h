@@ -24,6 +24,11 @@ struct TDrillView {  // the drill window's display, as the core sees it
   TColor AnswerColor = TColor::Black;
   bool AnswerBoxEnabled = true;  // off while the disguise shows
   bool Compact = false;          // the compact layout: a narrower strip with small lines
+  // The decoy status line shows: the drill keys do nothing, and leaving saves nothing.
+  bool DisguiseShown = false;
+  // The last drill key brought up a new card (its hints start again at 1): its
+  // question is news to announce.
+  bool NewCard = false;
 };
 
 // The two lines as they were when the disguise opened; the drill window keeps them.

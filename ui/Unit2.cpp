@@ -253,13 +253,13 @@ bool TForm2::RunDrillCommand(TCommand Command) {
 }
 
 void TForm2::Edit1KeyPress(QChar& Key) {
-  if (State.DisguiseOn) return;
+  if (View.DisguiseShown) return;
   switch (Key.unicode()) {
     case Enter:
       // The result, where the compact view shows it, and the question of a new card.
       if (RunDrillCommand(CheckAnswer))
         Announce(View.FeedbackLine.empty() ? View.Marker : View.FeedbackLine,
-                 State.HintStep == 1 ? View.QuestionLine : std::string());
+                 View.NewCard ? View.QuestionLine : std::string());
       break;
     case Escape:
       ::EndProgram();
@@ -284,7 +284,7 @@ void TForm2::Edit1KeyPress(QChar& Key) {
 
 void TForm2::BitBtn1Click() {
   // Under the disguise the decoy must vanish at once: no question, nothing saved.
-  if (State.DisguiseOn || AskToSaveResult()) ::EndProgram();
+  if (View.DisguiseShown || AskToSaveResult()) ::EndProgram();
 }
 
 // "Exiting. Write your result?": Yes writes the profile, No writes nothing; both
@@ -313,7 +313,7 @@ bool TForm2::AskToSaveResult() {
 bool TForm2::SettleBeforeLogout(const std::function<bool()>& MayAsk) {
   // Nothing to save before the run or under the disguise, which the Exit button
   // also ends unsaved; a result settled once is not asked for again.
-  if (!isVisible() || State.DisguiseOn || ResultSettled) return true;
+  if (!isVisible() || View.DisguiseShown || ResultSettled) return true;
   if (MayAsk()) {
     ResultSettled = AskToSaveResult();
     return ResultSettled;
@@ -356,7 +356,7 @@ void TForm2::CloseDisguise() {
 // except while the disguise shows: then the window goes by the decoy's status
 // line and the answer box by no name, so that nothing of the drill is heard.
 void TForm2::NameForScreenReaders() {
-  const bool Drill = !State.DisguiseOn;
+  const bool Drill = !View.DisguiseShown;
   setAccessibleName(Drill ? ApplicationTitle() : Line(View.FeedbackLine));
   Edit1->setAccessibleName(Drill ? QStringLiteral("answer") : QString());
   Edit1->setAccessibleDescription(
@@ -374,7 +374,7 @@ bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (!State.DisguiseOn) Announce(View.QuestionLine);
+          if (!View.DisguiseShown) Announce(View.QuestionLine);
         },
         Qt::QueuedConnection);
   }
@@ -396,7 +396,7 @@ bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
 // The frame's close box, Alt+F4, a taskbar's Close and the end of a session ask
 // as the Exit button does.
 void TForm2::closeEvent(QCloseEvent* Event) {
-  if (ResultSettled || State.DisguiseOn || AskToSaveResult()) {
+  if (ResultSettled || View.DisguiseShown || AskToSaveResult()) {
     Event->accept();
     ::EndProgram();
   } else {

@@ -106,6 +106,7 @@ TEST_P(EachView, CorrectAnswerScoresAndMovesOn) {
   EXPECT_EQ(View.QuestionLine, State.Question);
   EXPECT_EQ(State.Question, State.Entries[CurrentEntry()].substr(0, 3));
   EXPECT_EQ(State.HintStep, 1);
+  EXPECT_TRUE(View.NewCard);
   EXPECT_TRUE(F.Host.Messages.empty());
 }
 
@@ -150,6 +151,7 @@ TEST_P(EachView, MissesShowTheHintsThenGiveTheCardUp) {
   EXPECT_EQ(View.Marker, Row.RightMarker);
   EXPECT_EQ(View.AnswerBox, "wrong");  // kept, to be corrected
   EXPECT_EQ(State.HintStep, 2);
+  EXPECT_FALSE(View.NewCard);
 
   EXPECT_TRUE(Answer("wronger"));
   EXPECT_EQ(View.FeedbackLine, "<-> 2  run");
@@ -164,6 +166,7 @@ TEST_P(EachView, MissesShowTheHintsThenGiveTheCardUp) {
   EXPECT_EQ(View.AnswerBox, "");
   EXPECT_EQ(View.QuestionLine, "run");
   EXPECT_EQ(State.HintStep, 1);
+  EXPECT_TRUE(View.NewCard);  // the same card, drawn again
   EXPECT_EQ(State.Items[1].Score, 7);
 
   EXPECT_TRUE(Answer("бежать"));  // then a correct one
@@ -413,6 +416,7 @@ TEST_P(Disguise, OpensAndClosesLeavingTheDrillAsItWas) {
 
   OpenDisguise(View, Saved);
   EXPECT_TRUE(State.DisguiseOn);
+  EXPECT_TRUE(View.DisguiseShown);
   EXPECT_EQ(Saved.SavedQuestionCaption, "run");
   EXPECT_EQ(Saved.SavedFeedbackCaption, "<-> 1  ran");
   EXPECT_EQ(View.FeedbackLine, "SMR Antivirus monitor Ver 1.5");
@@ -427,6 +431,7 @@ TEST_P(Disguise, OpensAndClosesLeavingTheDrillAsItWas) {
 
   CloseDisguise(View, Saved);
   EXPECT_FALSE(State.DisguiseOn);
+  EXPECT_FALSE(View.DisguiseShown);
   EXPECT_EQ(View.QuestionLine, "run");
   EXPECT_EQ(View.FeedbackLine, "<-> 1  ran");
   EXPECT_EQ(View.QuestionColor, Row.PlainColor);
