@@ -128,8 +128,7 @@ QString CommandReached(TDrill& D, const QString& Key, const std::function<void()
 
 // Every field of the sample list's entries: questions, answers, notes and hints.
 std::vector<std::string> SampleFields() {
-  std::ifstream File(WORDSTRIP_SOURCE_DIR "/data/words.txt", std::ios::binary);
-  const std::string Bytes{std::istreambuf_iterator<char>(File), {}};
+  const std::string Bytes = FileBytes(WORDSTRIP_SOURCE_DIR "/data/words.txt");
   std::vector<std::string> Fields;
   std::string Field;
   for (const char C : Bytes) {
