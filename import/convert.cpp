@@ -68,8 +68,8 @@ TColumns FindColumns(const TSource& Source) {
       continue;
     }
     if (!Declared.contains(DisplayName(Language))) Declared << DisplayName(Language);
-    if (Language == English && Found.English < 0) Found.English = I;
-    if (Language == Russian && Found.Russian < 0) Found.Russian = I;
+    if (Language == Languages::English && Found.English < 0) Found.English = I;
+    if (Language == Languages::Russian && Found.Russian < 0) Found.Russian = I;
   }
   // Rows may have more fields than the file names columns for.
   qsizetype Widest = 0;

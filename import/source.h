@@ -11,8 +11,10 @@
 
 // Languages as the readers declare them: these codes, or a language's own
 // name as the file gives it ("German"), or empty when the file says nothing.
+namespace Languages {
 inline const QString English = QStringLiteral("en");
 inline const QString Russian = QStringLiteral("ru");
+}  // namespace Languages
 inline const QString NoteColumn = QStringLiteral("note");  // the source's own note or comment
 
 struct TColumn {

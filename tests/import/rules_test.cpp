@@ -37,8 +37,8 @@ class TextRuleTest : public testing::TestWithParam<TTextCase> {};
 
 // One Russian field through every rule; the English side is a plain word.
 TEST_P(TextRuleTest, MakesAWordTheDrillCanTake) {
-  TSource Source =
-      Table({{"en", English}, {"ru", Russian}}, {{QStringLiteral("x"), GetParam().Field}});
+  TSource Source = Table({{"en", Languages::English}, {"ru", Languages::Russian}},
+                         {{QStringLiteral("x"), GetParam().Field}});
   Source.Html = true;
   const TConverted Converted = Convert(Source, QStringLiteral("t"), false);
   ASSERT_EQ(Converted.Deck.Entries.size(), 1u);
@@ -69,12 +69,13 @@ TEST(AlternativesTest, SplitOutsideBracketsOnly) {
 }
 
 TEST(LeftOutTest, NamesEachEntryTheDrillCouldNeverAcceptAndWhy) {
-  const TSource Source = Table({{"en", English}, {"ru", Russian}}, {{"ice cream", "мороженое"},
-                                                                    {"ten", "10"},
-                                                                    {"", "заголовок"},
-                                                                    {"cat", ""},
-                                                                    {"", ""},
-                                                                    {"dog", "собака"}});
+  const TSource Source =
+      Table({{"en", Languages::English}, {"ru", Languages::Russian}}, {{"ice cream", "мороженое"},
+                                                                       {"ten", "10"},
+                                                                       {"", "заголовок"},
+                                                                       {"cat", ""},
+                                                                       {"", ""},
+                                                                       {"dog", "собака"}});
   const TConverted Converted = Convert(Source, QStringLiteral("t"), false);
   EXPECT_EQ(Lines(Converted), std::vector<std::string>{"dog_собака"});
   std::vector<std::pair<std::string, std::string>> Got;
@@ -94,10 +95,10 @@ TEST(LeftOutTest, NamesEachEntryTheDrillCouldNeverAcceptAndWhy) {
 
 TEST(LanguageTest, DeclaredLanguagesWinOverTheLetters) {
   // A Russian column that declares itself, written in Latin letters, stays Russian.
-  const TConverted Converted =
-      Convert(Table({{"Russian", Russian}, {"English", English}, {"German", "de"}},
-                    {{"privet", "hello", "hallo"}}),
-              QStringLiteral("t"), false);
+  const TConverted Converted = Convert(
+      Table({{"Russian", Languages::Russian}, {"English", Languages::English}, {"German", "de"}},
+            {{"privet", "hello", "hallo"}}),
+      QStringLiteral("t"), false);
   EXPECT_EQ(Lines(Converted), std::vector<std::string>{"hello_privet"});
 }
 
@@ -108,7 +109,7 @@ TEST(LanguageTest, RefusesAFileWithoutBothLanguagesNamingWhatItHas) {
   } Cases[] = {
       {Table({{"", "de"}, {"", "fr"}}, {{"Hund", "chien"}}),
        "no English and Russian words to drill: the file has German and French"},
-      {Table({{"", English}, {"", "Esperanto"}}, {{"dog", "hundo"}}),
+      {Table({{"", Languages::English}, {"", "Esperanto"}}, {{"dog", "hundo"}}),
        "no English and Russian words to drill: the file has English and Esperanto"},
       {Table({}, {{"dog", "Hund"}}),
        "no English and Russian words to drill: the file has words in Latin letters only"},
