@@ -5,6 +5,8 @@
 // imports a deck opened from a file manager and says in a box what the learner
 // should know (--open, which the menu's launcher uses).
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QStringList>
 #include <iostream>
@@ -131,20 +133,29 @@ int Check(int& Argc, char** Argv, const QStringList& Lists) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QStringList Arguments;
+  QStringList Arguments{QStringLiteral("wordstrip-import")};
   for (int I = 1; I < argc; ++I) Arguments << QString::fromLocal8Bit(argv[I]);
-  if (Arguments.value(0) == QLatin1String("--help")) {
+  QCommandLineParser Parser;
+  const QCommandLineOption Help(QStringLiteral("help"));
+  const QCommandLineOption KeepAll(QStringLiteral("keep-all"));
+  const QCommandLineOption CheckLists(QStringLiteral("check"));
+  const QCommandLineOption OpenDeck(QStringLiteral("open"));
+  Parser.addOptions({Help, KeepAll, CheckLists, OpenDeck});
+  Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const bool Parsed = Parser.parse(Arguments);
+  const QStringList Files = Parser.positionalArguments();
+  if (Parsed && Parser.isSet(Help)) {
     std::cout << Usage;
     return 0;
   }
-  if (Arguments.value(0) == QLatin1String("--check") && Arguments.size() > 1)
-    return Check(argc, argv, Arguments.mid(1));
-  if (Arguments.value(0) == QLatin1String("--open") && Arguments.size() == 3)
-    return Open(argc, argv, Arguments[1], Arguments[2]);
-  const bool KeepAll = Arguments.removeAll(QStringLiteral("--keep-all")) > 0;
-  if (Arguments.isEmpty() || Arguments.size() > 2 || Arguments.front().startsWith(u'-')) {
+  const int Commands = int{Parser.isSet(CheckLists)} + int{Parser.isSet(OpenDeck)};
+  const bool Valid = Parsed && Commands <= 1 && !(Commands == 1 && Parser.isSet(KeepAll));
+  if (Valid && Parser.isSet(CheckLists) && !Files.isEmpty()) return Check(argc, argv, Files);
+  if (Valid && Parser.isSet(OpenDeck) && Files.size() == 2)
+    return Open(argc, argv, Files[0], Files[1]);
+  if (!Valid || Commands == 1 || Files.isEmpty() || Files.size() > 2) {
     std::cerr << Usage;
     return 2;
   }
-  return Import(Arguments[0], Arguments.value(1, QStringLiteral(".")), KeepAll);
+  return Import(Files[0], Files.value(1, QStringLiteral(".")), Parser.isSet(KeepAll));
 }
