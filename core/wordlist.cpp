@@ -186,14 +186,9 @@ TEntryFields SplitEntry(std::string_view Entry) {
   return Fields;
 }
 
-bool LoadWordList(const std::string& Name) {
-  State.WordListName = Name;
-  if (!FileExists(State.WordListName)) {
-    ShowMessage("Database file not found. System halted.");
-    return false;
-  }
+TWordList ReadWordListFile(const std::string& Name) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer before it is refused.
-  TFile File(State.WordListName, O_RDONLY | O_NONBLOCK);
+  TFile File(Name, O_RDONLY | O_NONBLOCK);
   File.RequireRegularFile();
   TListReader Reader;
   std::array<char, 64 * 1024> Buffer{};
@@ -208,7 +203,16 @@ bool LoadWordList(const std::string& Name) {
     if (!Reader.Feed(std::string_view(Buffer.data(), Got))) break;
   }
   File.Close();
-  TWordList List = Reader.List();
+  return Reader.List();
+}
+
+bool LoadWordList(const std::string& Name) {
+  State.WordListName = Name;
+  if (!FileExists(State.WordListName)) {
+    ShowMessage("Database file not found. System halted.");
+    return false;
+  }
+  TWordList List = ReadWordListFile(State.WordListName);
   int Count = 0;
   for (std::string& Line : List.Entries) State.Entries[++Count] = std::move(Line);
   if (List.Refusal != TListRefusal::None) {

@@ -75,6 +75,10 @@ struct TWordList {
 
 // A word list's bytes, read at once as LoadWordList reads them from the file.
 TWordList ReadWordList(std::string_view Bytes);
+// The file Name, read as LoadWordList reads it: no further than a refusal, so a
+// hostile file costs no more memory than a list may hold. Throws EFileError when
+// it cannot be opened or read, or is no regular file.
+TWordList ReadWordListFile(const std::string& Name);
 
 // The fields of an entry, in this order; those missing are empty.
 enum TField : std::size_t { EnglishField, RussianField, NoteField, FirstHintField };

@@ -11,7 +11,10 @@
 #include "import/text.h"
 
 std::vector<TProblem> CheckList(const std::string& Bytes, const TFit& Fit) {
-  const TWordList List = ReadWordList(Bytes);
+  return CheckList(ReadWordList(Bytes), Fit);
+}
+
+std::vector<TProblem> CheckList(const TWordList& List, const TFit& Fit) {
   std::vector<TProblem> Problems;
   const auto Report = [&](std::size_t Index, const QString& Reason) {
     Problems.push_back({static_cast<int>(Index + 1), Reason.toStdString()});

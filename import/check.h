@@ -31,5 +31,9 @@ class TFit {
   virtual QString Misfit(const QString& Text, TPlace Place) const = 0;
 };
 
-// The problems of a word list's bytes, in line order.
+struct TWordList;
+
+// The problems of a word list, in line order: read from its file (ReadWordListFile)
+// or from its bytes.
+std::vector<TProblem> CheckList(const TWordList& List, const TFit& Fit);
 std::vector<TProblem> CheckList(const std::string& Bytes, const TFit& Fit);

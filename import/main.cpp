@@ -7,12 +7,13 @@
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QStringList>
 #include <iostream>
 #include <memory>
 
 #include "core/common.h"
+#include "core/fileio.h"
+#include "core/wordlist.h"
 #include "import/check.h"
 #include "import/fit.h"
 #include "import/importer.h"
@@ -115,13 +116,15 @@ int Check(int& Argc, char** Argv, const QStringList& Lists) {
   const TWindowFit Fit;
   int Status = 0;
   for (const QString& List : Lists) {
-    QFile File(List);
-    if (!File.open(QIODevice::ReadOnly)) {
-      Say(List + QStringLiteral(": ") + File.errorString());
+    std::vector<TProblem> Problems;
+    try {
+      Problems = CheckList(ReadWordListFile(List.toStdString()), Fit);
+    } catch (const EFileError& Error) {
+      Say(List + QStringLiteral(": ") + QString::fromStdString(Error.what()));
       Status = 2;
       continue;
     }
-    for (const TProblem& P : CheckList(File.readAll().toStdString(), Fit)) {
+    for (const TProblem& P : Problems) {
       std::cout << List.toStdString() << ':' << P.Line << ": " << P.Reason << '\n';
       Status = std::max(Status, 1);
     }

@@ -137,6 +137,10 @@ TEST(CheckProgramTest, PrintsProblemsAsCompilersDo) {
       0u)
       << Run.Out;
   EXPECT_NE(Run.Out.find("pixels wide: the drill window has room for "), std::string::npos);
+  // What is no list to read, as the drill refuses it.
+  const TRun Folder = RunCheck(QString::fromStdString(Dir.Path().string()));
+  EXPECT_EQ(Folder.Status, 2);
+  EXPECT_NE(Folder.Err.find(": File access denied"), std::string::npos) << Folder.Err;
 }
 
 }  // namespace
