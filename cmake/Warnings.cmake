@@ -8,6 +8,8 @@ include_guard(GLOBAL)
 # build. The presets turn it on, so our own builds stay free of warnings.
 option(WORDSTRIP_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 option(WORDSTRIP_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(WORDSTRIP_LIBRARY_ASSERTIONS
+  "Check the standard library's preconditions (bounds of [], front() of empty)" OFF)
 
 add_library(wordstrip_warnings INTERFACE)
 target_compile_options(wordstrip_warnings INTERFACE
@@ -18,6 +20,12 @@ target_compile_options(wordstrip_warnings INTERFACE
   -Wconversion            # scores and entry numbers are bytes: narrowing must be said
   -Wsign-conversion
   -Wold-style-cast
+  -Wnon-virtual-dtor      # a class with virtual functions deleted through its base
+  -Woverloaded-virtual
+  -Wnull-dereference
+  -Wformat=2
+  -Wimplicit-fallthrough
+  -Wsuggest-override
   $<$<BOOL:${WORDSTRIP_WARNINGS_AS_ERRORS}>:-Werror>
   # g++ 12 at -O3 reports -Wrestrict inside std::string's operator+ on ordinary
   # concatenations (GCC bug 105329, fixed in 13); the report is about libstdc++.
@@ -33,3 +41,7 @@ if(WORDSTRIP_SANITIZERS)
   target_link_options(wordstrip_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 target_link_libraries(wordstrip_warnings INTERFACE wordstrip_sanitizers)
+# No change of ABI: code built with them links with code built without.
+if(WORDSTRIP_LIBRARY_ASSERTIONS)
+  target_compile_definitions(wordstrip_warnings INTERFACE _GLIBCXX_ASSERTIONS)
+endif()

@@ -151,6 +151,12 @@ TCodePage CodePageOfWordList() {
   return TCodePage::Utf8;
 }
 
+TCodePage CodePageOfEntries(const std::vector<std::string>& Entries) {
+  const bool Utf8 = std::all_of(Entries.begin(), Entries.end(),
+                                [](const std::string& Entry) { return IsValidUtf8(Entry); });
+  return Utf8 ? TCodePage::Utf8 : TCodePage::Windows1251;
+}
+
 std::string DecodeFromCodePage(std::string_view Bytes, TCodePage CodePage) {
   if (CodePage == TCodePage::Utf8 && IsValidUtf8(Bytes)) return std::string(Bytes);  // as it stands
   std::string Text;

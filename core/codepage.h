@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/wordlist.h"
 
@@ -26,6 +27,8 @@ std::size_t AsciiPrefix(std::string_view Bytes);  // the length of its leading A
 
 // Utf8 when every entry State.Entries[1..EntryCount] is valid UTF-8.
 TCodePage CodePageOfWordList();
+// The same for the entries of a list read whole (ReadWordList).
+TCodePage CodePageOfEntries(const std::vector<std::string>& Entries);
 
 // Bytes of the code page -> UTF-8 text for display. Bytes that are not text in
 // the code page come out as U+FFFD; never fails.

@@ -24,6 +24,10 @@ bool GiveUpCard(TDrillView& View) {
 
 }  // namespace
 
+std::string HintLine(int Step, std::string_view Hint) {
+  return "<-> " + std::to_string(Step) + "  " + std::string(Hint);
+}
+
 bool StartDrill(TDrillView& View) {
   if (!NextCard(View)) return false;
   View.FeedbackLine = "?";
@@ -35,12 +39,14 @@ bool NextCard(TDrillView& View) {
   if (State.CurrentPos == 0) return false;
   PrepareCard(State.Entries[State.Items[State.CurrentPos].EntryNo]);
   State.HintStep = 1;
+  View.NewCard = true;
   View.AnswerBox.clear();
   View.QuestionLine = State.Question;
   return true;
 }
 
 bool CheckAnswer(TDrillView& View) {
+  View.NewCard = false;
   if (!HaveCard()) return false;
   TItem& Item = State.Items[State.CurrentPos];
   if (View.AnswerBox == State.Answer) {
@@ -66,23 +72,26 @@ bool CheckAnswer(TDrillView& View) {
   Item.Score = InitialScore;
   // Past the last hint there is nothing to show; the card is given up below.
   const std::string Hint = State.HintStep <= State.HintCount ? State.Hints[State.HintStep] : "";
-  View.FeedbackLine = "<-> " + std::to_string(State.HintStep) + "  " + Hint;
+  View.FeedbackLine = HintLine(State.HintStep, Hint);
   ++State.HintStep;
   if (State.HintStep > State.HintCount + 1) return GiveUpCard(View);
   return true;
 }
 
 void ShowAnswer(TDrillView& View) {
+  View.NewCard = false;
   View.FeedbackLine = State.Answer;
   View.QuestionLine = State.Question;
 }
 
 void ShowNote(TDrillView& View) {
+  View.NewCard = false;
   View.FeedbackLine = State.Note;
   View.QuestionLine = State.Question;
 }
 
 bool MarkLearned(TDrillView& View) {
+  View.NewCard = false;
   if (!HaveCard()) return false;
   State.Items[State.CurrentPos].Score = 0;
   if (!NextCard(View)) return false;
@@ -101,6 +110,7 @@ void SetCompactView(TDrillView& View) {
 
 void OpenDisguise(TDrillView& View, TSavedCaptions& Saved) {
   State.DisguiseOn = true;
+  View.DisguiseShown = true;
   View.FeedbackColor = TColor::Black;
   Saved.SavedQuestionCaption = View.QuestionLine;
   Saved.SavedFeedbackCaption = View.FeedbackLine;
@@ -119,6 +129,7 @@ void OpenDisguise(TDrillView& View, TSavedCaptions& Saved) {
 
 void CloseDisguise(TDrillView& View, const TSavedCaptions& Saved) {
   State.DisguiseOn = false;
+  View.DisguiseShown = false;
   const TColor Color = State.CompactView ? TColor::Gray : TColor::Black;
   View.QuestionColor = Color;
   View.FeedbackColor = Color;

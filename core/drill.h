@@ -11,6 +11,7 @@
 // end, so the window shows nothing more.
 
 #include <string>
+#include <string_view>
 
 enum class TColor { Black, Red, Green, Gray, Silver };
 
@@ -23,6 +24,11 @@ struct TDrillView {  // the drill window's display, as the core sees it
   TColor AnswerColor = TColor::Black;
   bool AnswerBoxEnabled = true;  // off while the disguise shows
   bool Compact = false;          // the compact layout: a narrower strip with small lines
+  // The decoy status line shows: the drill keys do nothing, and leaving saves nothing.
+  bool DisguiseShown = false;
+  // The last drill key brought up a new card (its hints start again at 1): its
+  // question is news to announce.
+  bool NewCard = false;
 };
 
 // The two lines as they were when the disguise opened; the drill window keeps them.
@@ -30,6 +36,9 @@ struct TSavedCaptions {
   std::string SavedQuestionCaption;
   std::string SavedFeedbackCaption;
 };
+
+// How the feedback line shows hint Step (from 1) after a wrong answer.
+std::string HintLine(int Step, std::string_view Hint);
 
 // The run command's first card: draws and prepares it, shows its question with
 // "?" on the feedback line, hint 1 next.

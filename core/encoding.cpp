@@ -4,8 +4,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 
 #include "core/codepage.h"
 
@@ -51,25 +53,60 @@ bool TUtf16Decoder::Decode(std::string_view Chunk, std::string& Out) {
   }
 }
 
-bool TellLines(std::vector<std::string>& Lines, bool Utf8Mark) {
+namespace {
+
+// How an 8-bit list's lines read: each line checked once, since a line may be 1 MiB.
+struct TLineKinds {
+  std::optional<std::size_t> NulLine;  // UTF-16 or -32 without a mark
+  std::vector<bool> EightBit;          // the line is not UTF-8
+  bool Utf8List = false;
+};
+
+template <typename TLines>
+TLineKinds KindsOf(const TLines& Lines, bool Utf8Mark) {
+  TLineKinds Kinds;
+  Kinds.EightBit.resize(Lines.size());
   std::size_t Utf8Lines = 0;
   std::size_t OtherLines = 0;
-  std::vector<bool> EightBit(Lines.size());  // each line checked once: a line may be 1 MiB
   for (std::size_t I = 0; I < Lines.size(); ++I) {
-    const std::string& Line = Lines[I];
-    if (Line.find('\0') != std::string::npos) return false;  // UTF-16 or -32 without a mark
+    const std::string_view Line = Lines[I];
+    if (Line.find('\0') != std::string_view::npos) {
+      Kinds.NulLine = I;
+      return Kinds;
+    }
     if (IsAscii(Line)) continue;
-    EightBit[I] = !IsValidUtf8(Line);
-    ++(EightBit[I] ? OtherLines : Utf8Lines);
+    Kinds.EightBit[I] = !IsValidUtf8(Line);
+    ++(Kinds.EightBit[I] ? OtherLines : Utf8Lines);
   }
-  // Windows-1251 all through (or plain ASCII): the bytes stay as they are.
-  if (!Utf8Mark && (Utf8Lines == 0 || Utf8Lines < OtherLines)) return true;
+  // Else Windows-1251 all through (or plain ASCII): the bytes stay as they are.
+  Kinds.Utf8List = Utf8Mark || (Utf8Lines > 0 && Utf8Lines >= OtherLines);
+  return Kinds;
+}
+
+}  // namespace
+
+std::optional<TCodePage> ListCodePage(const std::vector<std::string_view>& Lines, bool Utf8Mark) {
+  const TLineKinds Kinds = KindsOf(Lines, Utf8Mark);
+  if (Kinds.NulLine) return std::nullopt;
+  return Kinds.Utf8List ? TCodePage::Utf8 : TCodePage::Windows1251;
+}
+
+bool TellLines(std::vector<std::string>& Lines, bool Utf8Mark, std::size_t* Refused) {
+  const TLineKinds Kinds = KindsOf(Lines, Utf8Mark);
+  if (Kinds.NulLine) {
+    if (Refused) *Refused = *Kinds.NulLine;
+    return false;
+  }
+  if (!Kinds.Utf8List) return true;
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     std::string& Line = Lines[I];
-    if (!EightBit[I]) continue;
+    if (!Kinds.EightBit[I]) continue;
     std::string Text = DecodeFromCodePage(Line, TCodePage::Windows1251);
     // The one byte that Windows-1251 leaves undefined: this line is neither.
-    if (Text.find(ReplacementCharacter) != std::string::npos) return false;
+    if (Text.find(ReplacementCharacter) != std::string::npos) {
+      if (Refused) *Refused = I;
+      return false;
+    }
     Line = std::move(Text);
   }
   return true;
@@ -112,4 +149,25 @@ void TListReader::Finish() {
   Splitter.Finish();
 }
 
-bool TListReader::Tell() { return !Broken && TellLines(Splitter.Result().Lines, Utf8Mark); }
+TWordList TListReader::List() {
+  TWordListLines& Split = Splitter.Result();
+  TWordList List;
+  if (Split.TooManyLines) {
+    List.Refusal = TListRefusal::TooManyEntries;
+  } else if (Split.TooMuchText) {
+    List.Refusal = TListRefusal::TooMuchText;
+  } else {
+    // Broken UTF-16: the line where it broke off.
+    std::size_t Refused = Split.Lines.empty() ? 0 : Split.Lines.size() - 1;
+    if (Broken || !TellLines(Split.Lines, Utf8Mark, &Refused)) {
+      List.Refusal = TListRefusal::UnknownEncoding;
+      List.RefusedLine = std::max<std::size_t>(Refused + 1, 1);
+    }
+  }
+  // Past the bounds, the line that would have been the next one (the text bound
+  // strikes within the last one read).
+  if (Split.TooManyLines) List.RefusedLine = Split.Lines.size() + 1;
+  if (Split.TooMuchText) List.RefusedLine = std::max<std::size_t>(Split.Lines.size(), 1);
+  List.Entries = std::move(Split.Lines);
+  return List;
+}

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/codepage.h"
 #include "core/wordlist.h"
 
 enum class TListEncoding { EightBit, Utf16LittleEndian, Utf16BigEndian };
@@ -46,9 +47,14 @@ class TUtf16Decoder {
 // Makes the lines of an 8-bit list UTF-8 where the list is UTF-8 (Utf8Mark: it began
 // with the UTF-8 byte order mark): each line that is not UTF-8 is read as
 // Windows-1251. False when the list cannot be told: a NUL character, or in a UTF-8
-// list a line that is no Windows-1251 either. A UTF-16 list comes here as UTF-8
-// already, with Utf8Mark set.
-bool TellLines(std::vector<std::string>& Lines, bool Utf8Mark);
+// list a line that is no Windows-1251 either (its index goes to Refused, when given).
+// A UTF-16 list comes here as UTF-8 already, with Utf8Mark set.
+bool TellLines(std::vector<std::string>& Lines, bool Utf8Mark, std::size_t* Refused = nullptr);
+
+// Whether an 8-bit list's lines make a UTF-8 list (whose lines that are not UTF-8
+// are Windows-1251) or a Windows-1251 one, as TellLines decides; none when a line
+// holds a NUL character.
+std::optional<TCodePage> ListCodePage(const std::vector<std::string_view>& Lines, bool Utf8Mark);
 
 // A word list's bytes as they arrive from the file: told apart by their first bytes,
 // decoded where they are UTF-16, and split into lines (TLineSplitter).
@@ -59,9 +65,9 @@ class TListReader {
   bool Feed(std::string_view Chunk);
   void Finish();  // the end of the file
   TWordListLines& Result() { return Splitter.Result(); }
-  // Once read and not refused for its size: tells the lines (TellLines); false when
-  // the encoding cannot be told.
-  bool Tell();
+  // Once read (after Finish, or after Feed said stop): the list, told, or why it is
+  // refused. Takes the lines away.
+  TWordList List();
 
  private:
   bool TellStart();

@@ -178,83 +178,6 @@ void WriteInto(TFile& File, const void* Data, std::size_t Size) {
   File.Close();
 }
 
-// The strategies of a save, tried in this order; each falls to the next on the
-// error by which a filesystem or a folder says that it cannot take part, never by
-// guessing the filesystem.
-enum class TSaveStrategy {
-  // An unnamed file (O_TMPFILE) written and synced, named only once complete, then
-  // renamed over the old file: a crash at any moment leaves the old file and nothing
-  // else. Needs O_TMPFILE and /proc (or the kernel's naming by descriptor).
-  AtomicReplace,
-  // The same with a file created under a fresh name from the start, where the
-  // filesystem has no unnamed files (FAT, exFAT and most FUSE filesystems answer
-  // EOPNOTSUPP) or they cannot be named: a crash may leave that one file behind.
-  NamedTemporary,
-  // The bytes written into the old file itself, where the folder takes no new file
-  // (EACCES, EPERM, EROFS) or will not let this user replace the old one (a sticky
-  // folder and someone else's file) but the file itself may be written.
-  InPlace,
-};
-
-// One attempt by AtomicReplace or NamedTemporary: true when the new file is in
-// place, false (with Refusal set, nothing left behind) when the folder refuses, so
-// that the old file is rewritten in place; throws on anything else.
-bool ReplaceByRenaming(TSaveStrategy& Strategy, const TInFolder& Target,
-                       const std::optional<struct stat>& Old, const void* Data, std::size_t Size,
-                       int& Refusal) {
-  const int DirFd = Target.Dir.Descriptor();
-  const mode_t Mode = Old ? 0600 : 0666;  // private until it takes the old file's bits
-  std::optional<TFile> File;
-  std::string Temp;  // the temporary file's name, once it has one
-  try {
-    if (Strategy == TSaveStrategy::AtomicReplace) {
-      try {
-        File.emplace(DirFd, ".", O_TMPFILE | O_WRONLY, Mode);
-      } catch (const EFileError& Error) {
-        if (!IsUnsupported(Error.Code())) throw;
-        Strategy = TSaveStrategy::NamedTemporary;
-      }
-    }
-    if (Strategy == TSaveStrategy::NamedTemporary)
-      File.emplace(CreateNamedTemporary(DirFd, Mode, Temp));
-  } catch (const EFileError& Error) {
-    if (!Old || !IsFolderRefusal(Error.Code())) throw;
-    Refusal = Error.Code();
-    return false;
-  }
-  try {
-    File->WriteAll(Data, Size);
-    if (Old) {
-      // The owner first: changing it may clear the set-id bits that the mode restores.
-      if (FileOps.Fchown(File->Descriptor(), Old->st_uid, Old->st_gid) != 0 &&
-          !KeepsNoOwnerOrMode(errno))
-        throw EFileError(errno);
-      if (FileOps.Fchmod(File->Descriptor(), Old->st_mode & 07777) != 0 &&
-          !KeepsNoOwnerOrMode(errno))
-        throw EFileError(errno);
-    }
-    File->Sync();
-    if (Temp.empty() && !NameUnnamedFile(*File, DirFd, Temp)) {
-      Strategy = TSaveStrategy::NamedTemporary;  // the unnamed file simply goes
-      return ReplaceByRenaming(Strategy, Target, Old, Data, Size, Refusal);
-    }
-    File->Close();
-    if (FileOps.Renameat(DirFd, Temp.c_str(), DirFd, Target.Name.c_str()) != 0) {
-      const int Code = errno;
-      // EPERM: a sticky folder keeps others from replacing its owner's files.
-      if (!Old || Code != EPERM) throw EFileError(Code);
-      FileOps.Unlinkat(DirFd, Temp.c_str(), 0);
-      Refusal = Code;
-      return false;
-    }
-  } catch (const EFileError&) {
-    // Only the name this save made; best effort, the first error is the one to report.
-    if (!Temp.empty()) FileOps.Unlinkat(DirFd, Temp.c_str(), 0);
-    throw;
-  }
-  return true;
-}
-
 // Opens the existing file Name for writing in place; a failure reports Refusal, the
 // folder's answer, which is what the user must fix.
 TFile OpenForWritingInPlace(int DirFd, const std::string& Name, int Refusal) {
@@ -263,6 +186,153 @@ TFile OpenForWritingInPlace(int DirFd, const std::string& Name, int Refusal) {
   } catch (const EFileError&) {
     throw EFileError(Refusal);
   }
+}
+
+// One save: where it goes and what it writes.
+struct TSave {
+  const TInFolder& Target;
+  const std::optional<struct stat>& Old;  // the file it replaces, if any
+  const void* Data;
+  std::size_t Size;
+  int Refusal = 0;  // the folder's answer, once it refused a new file
+};
+
+// What a strategy made of the save: done; next, when the filesystem cannot take
+// part in it (the next strategy may); or refused, when the folder takes no new
+// file or will not let it replace the old one (only the old file itself is left
+// to write). A failure of any other kind is thrown.
+enum class TStep { Done, Next, Refused };
+
+// A new file that the folder refuses: refused where there is an old file to
+// write in place instead; thrown otherwise.
+TStep RefusedBy(TSave& Save, const EFileError& Error) {
+  if (!Save.Old || !IsFolderRefusal(Error.Code())) throw Error;
+  Save.Refusal = Error.Code();
+  return TStep::Refused;
+}
+
+// The new file's bytes, the old file's owner and mode, synced.
+void FillNewFile(TFile& File, const TSave& Save) {
+  File.WriteAll(Save.Data, Save.Size);
+  if (Save.Old) {
+    // The owner first: changing it may clear the set-id bits that the mode restores.
+    if (FileOps.Fchown(File.Descriptor(), Save.Old->st_uid, Save.Old->st_gid) != 0 &&
+        !KeepsNoOwnerOrMode(errno))
+      throw EFileError(errno);
+    if (FileOps.Fchmod(File.Descriptor(), Save.Old->st_mode & 07777) != 0 &&
+        !KeepsNoOwnerOrMode(errno))
+      throw EFileError(errno);
+  }
+  File.Sync();
+}
+
+// The finished file, under its temporary name Temp, renamed over the old one.
+TStep RenameIntoPlace(TFile& File, const std::string& Temp, TSave& Save) {
+  const int DirFd = Save.Target.Dir.Descriptor();
+  File.Close();
+  if (FileOps.Renameat(DirFd, Temp.c_str(), DirFd, Save.Target.Name.c_str()) != 0) {
+    const int Code = errno;
+    // EPERM: a sticky folder keeps others from replacing its owner's files.
+    if (!Save.Old || Code != EPERM) throw EFileError(Code);
+    FileOps.Unlinkat(DirFd, Temp.c_str(), 0);
+    Save.Refusal = Code;
+    return TStep::Refused;
+  }
+  return TStep::Done;
+}
+
+mode_t NewFileMode(const TSave& Save) {
+  return Save.Old ? 0600 : 0666;  // private until it takes the old file's bits
+}
+
+// An unnamed file (O_TMPFILE) written and synced, named only once complete, then
+// renamed over the old file: a crash at any moment leaves the old file and nothing
+// else. Needs O_TMPFILE and /proc (or the kernel's naming by descriptor).
+TStep SaveByUnnamedFile(TSave& Save) {
+  const int DirFd = Save.Target.Dir.Descriptor();
+  std::optional<TFile> File;
+  try {
+    File.emplace(DirFd, ".", O_TMPFILE | O_WRONLY, NewFileMode(Save));
+  } catch (const EFileError& Error) {
+    if (IsUnsupported(Error.Code())) return TStep::Next;
+    return RefusedBy(Save, Error);
+  }
+  std::string Temp;  // the name it is given, once it has one
+  try {
+    FillNewFile(*File, Save);
+    if (!NameUnnamedFile(*File, DirFd, Temp)) return TStep::Next;  // the unnamed file simply goes
+    return RenameIntoPlace(*File, Temp, Save);
+  } catch (const EFileError&) {
+    // Only the name this save made; best effort, the first error is the one to report.
+    if (!Temp.empty()) FileOps.Unlinkat(DirFd, Temp.c_str(), 0);
+    throw;
+  }
+}
+
+// The same with a file created under a fresh name from the start, where the
+// filesystem has no unnamed files (FAT, exFAT and most FUSE filesystems answer
+// EOPNOTSUPP) or they cannot be named: a crash may leave that one file behind.
+TStep SaveByNamedTemporary(TSave& Save) {
+  const int DirFd = Save.Target.Dir.Descriptor();
+  std::string Temp;
+  std::optional<TFile> File;
+  try {
+    File.emplace(CreateNamedTemporary(DirFd, NewFileMode(Save), Temp));
+  } catch (const EFileError& Error) {
+    return RefusedBy(Save, Error);
+  }
+  try {
+    FillNewFile(*File, Save);
+    return RenameIntoPlace(*File, Temp, Save);
+  } catch (const EFileError&) {
+    FileOps.Unlinkat(DirFd, Temp.c_str(), 0);  // best effort, as above
+    throw;
+  }
+}
+
+// The bytes written into the old file itself, where the folder takes no new file
+// (EACCES, EPERM, EROFS) or will not let this user replace the old one (a sticky
+// folder and someone else's file) but the file itself may be written.
+TStep SaveInPlace(TSave& Save) {
+  TFile File = OpenForWritingInPlace(Save.Target.Dir.Descriptor(), Save.Target.Name, Save.Refusal);
+  WriteInto(File, Save.Data, Save.Size);
+  return TStep::Done;
+}
+
+// The strategies of a save, in the order they are tried. Each decides by the error
+// with which a filesystem or a folder says that it cannot take part, never by
+// guessing the filesystem.
+enum class TSaveStrategy { AtomicReplace, NamedTemporary, InPlace };
+struct TStrategy {
+  TSaveStrategy Name;
+  TStep (*Run)(TSave&);
+};
+constexpr std::array<TStrategy, 3> SaveStrategies = {{
+    {TSaveStrategy::AtomicReplace, SaveByUnnamedFile},
+    {TSaveStrategy::NamedTemporary, SaveByNamedTemporary},
+    {TSaveStrategy::InPlace, SaveInPlace},
+}};
+
+// The fallback policy: a strategy that cannot take part hands the save to the
+// next; a folder that refuses a new file leaves only the old file to write, in
+// place. Returns the strategy that saved.
+TSaveStrategy Save(TSave& Job) {
+  std::size_t Next = 0;
+  while (Next < SaveStrategies.size()) {
+    const TStrategy& Strategy = SaveStrategies[Next];
+    switch (Strategy.Run(Job)) {
+      case TStep::Done:
+        return Strategy.Name;
+      case TStep::Next:
+        ++Next;
+        break;
+      case TStep::Refused:
+        Next = SaveStrategies.size() - 1;  // in place
+        if (Strategy.Name == TSaveStrategy::InPlace) throw EFileError(Job.Refusal);
+        break;
+    }
+  }
+  throw EFileError(Job.Refusal);  // not reached: writing in place is done or thrown
 }
 
 }  // namespace
@@ -446,7 +516,6 @@ bool LeadsNowhere(const std::string& Name) {
 void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t Size) {
   const TTarget Target = FindTarget(Name);
   std::optional<TInFolder> Place;
-  int Refusal = 0;
   try {
     Place.emplace(OpenFolderOf(Target.Name));
   } catch (const EFileError& Error) {
@@ -465,15 +534,10 @@ void WriteFileAtomically(const std::string& Name, const void* Data, std::size_t 
     Old = RegularFileStatus(Check);
     Check.Close();
   }
-  TSaveStrategy Strategy = TSaveStrategy::AtomicReplace;
-  if (!ReplaceByRenaming(Strategy, *Place, Old, Data, Size, Refusal)) {
-    Strategy = TSaveStrategy::InPlace;
-    TFile File = OpenForWritingInPlace(DirFd, Place->Name, Refusal);
-    WriteInto(File, Data, Size);
-  }
+  TSave Job{*Place, Old, Data, Size};
   // Syncing the folder makes a rename survive a power cut. Some filesystems cannot
   // sync a folder and answer EINVAL.
-  if (Strategy != TSaveStrategy::InPlace) Place->Dir.Sync(/*AllowUnsupported=*/true);
+  if (Save(Job) != TSaveStrategy::InPlace) Place->Dir.Sync(/*AllowUnsupported=*/true);
   Place->Dir.Close();
 }
 
@@ -559,8 +623,8 @@ TFile OpenFolderAt(int DirFd, const std::string& Name) {
   }
 }
 
-void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefix,
-                    const void* Data, std::size_t Size) {
+void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefix, const void* Data,
+                    std::size_t Size) {
   std::optional<TFile> File;
   std::string Staging;
   for (int Try = 0; Try < MaxTries && !File; ++Try) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "core/common.h"
@@ -144,14 +145,50 @@ TWordListLines SplitWordList(std::string_view Bytes) {
   return std::move(Splitter.Result());
 }
 
-bool LoadWordList(const std::string& Name) {
-  State.WordListName = Name;
-  if (!FileExists(State.WordListName)) {
-    ShowMessage("Database file not found. System halted.");
-    return false;
+std::string RefusalReason(TListRefusal Refusal) {
+  switch (Refusal) {
+    case TListRefusal::None:
+      break;
+    case TListRefusal::TooManyEntries:
+      return "more than " + std::to_string(MaxEntries) + " entries";
+    case TListRefusal::TooMuchText:
+      return "more than " + std::to_string(MaxTextBytes >> 20) + " MiB of text";
+    case TListRefusal::UnknownEncoding:
+      return "encoding not recognised";
   }
+  return {};
+}
+
+std::string RefusalMessage(TListRefusal Refusal) {
+  if (Refusal == TListRefusal::UnknownEncoding) return UnknownEncodingMessage;
+  return "Database too large: " + RefusalReason(Refusal) + ".";
+}
+
+TWordList ReadWordList(std::string_view Bytes) {
+  TListReader Reader;
+  if (Reader.Feed(Bytes)) Reader.Finish();
+  return Reader.List();
+}
+
+TEntryFields SplitEntry(std::string_view Entry) {
+  TEntryFields Fields;
+  std::string_view Rest = Entry;
+  for (;;) {
+    const std::size_t Separator = Rest.find(FieldSeparator);
+    Fields.Field[static_cast<std::size_t>(Fields.Count++)] = Rest.substr(0, Separator);
+    if (Separator == std::string_view::npos) break;
+    if (Fields.Count == FieldCount) {  // fields past the tenth are ignored
+      Fields.MoreFields = true;
+      break;
+    }
+    Rest.remove_prefix(Separator + 1);
+  }
+  return Fields;
+}
+
+TWordList ReadWordListFile(const std::string& Name) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer before it is refused.
-  TFile File(State.WordListName, O_RDONLY | O_NONBLOCK);
+  TFile File(Name, O_RDONLY | O_NONBLOCK);
   File.RequireRegularFile();
   TListReader Reader;
   std::array<char, 64 * 1024> Buffer{};
@@ -166,20 +203,21 @@ bool LoadWordList(const std::string& Name) {
     if (!Reader.Feed(std::string_view(Buffer.data(), Got))) break;
   }
   File.Close();
-  TWordListLines& Split = Reader.Result();
-  const bool Sized = !Split.TooManyLines && !Split.TooMuchText;
-  const bool Told = Sized && Reader.Tell();
-  int Count = 0;
-  for (std::string& Line : Split.Lines) State.Entries[++Count] = std::move(Line);
-  if (Split.TooManyLines || Split.TooMuchText) {
-    State.EntryCount = 0;
-    ShowMessage(Split.TooManyLines ? "Database too large: more than 200 entries."
-                                   : "Database too large: more than 1 MiB of text.");
+  return Reader.List();
+}
+
+bool LoadWordList(const std::string& Name) {
+  State.WordListName = Name;
+  if (!FileExists(State.WordListName)) {
+    ShowMessage("Database file not found. System halted.");
     return false;
   }
-  if (!Told) {
+  TWordList List = ReadWordListFile(State.WordListName);
+  int Count = 0;
+  for (std::string& Line : List.Entries) State.Entries[++Count] = std::move(Line);
+  if (List.Refusal != TListRefusal::None) {
     State.EntryCount = 0;
-    ShowMessage(UnknownEncodingMessage);
+    ShowMessage(RefusalMessage(List.Refusal));
     return false;
   }
   State.EntryCount = Count;
@@ -187,34 +225,18 @@ bool LoadWordList(const std::string& Name) {
 }
 
 void PrepareCard(const std::string& Entry) {
-  std::array<std::string_view, FieldCount + 1> Field{};  // Field[1..10]
-  std::string_view Rest = Entry;
-  int K = 1;
-  for (;;) {
-    const std::size_t Separator = Rest.find(FieldSeparator);
-    Field[static_cast<std::size_t>(K)] = Rest.substr(0, Separator);
-    if (Separator == std::string_view::npos) break;
-    if (K == FieldCount) break;  // fields past the tenth are ignored
-    Rest.remove_prefix(Separator + 1);
-    ++K;
-  }
-
+  const TEntryFields Fields = SplitEntry(Entry);
   bool Forward = true;
   if (State.Mode == 2) Forward = false;
   // Duplex: forward wins 126 of 255 draws, as the drill always had it.
   if (State.Mode == 3) Forward = Random(255) > 128;
 
-  if (Forward) {
-    State.Question = Field[1];
-    State.Answer = Field[2];
-  } else {
-    State.Question = Field[2];
-    State.Answer = Field[1];
-    K = 3;  // a card asked in reverse has no hints
-  }
-  State.Note = Field[3];
-  State.HintCount = K > 3 ? static_cast<std::uint8_t>(K - 3) : 0;
-  for (int I = 1; I <= State.HintCount; ++I) {
-    State.Hints[I] = Field[static_cast<std::size_t>(3 + I)];
-  }
+  State.Question = Fields.Field[Forward ? EnglishField : RussianField];
+  State.Answer = Fields.Field[Forward ? RussianField : EnglishField];
+  State.Note = Fields.Field[NoteField];
+  // A card asked in reverse has no hints.
+  const int Hints = Forward ? Fields.Count - static_cast<int>(FirstHintField) : 0;
+  State.HintCount = static_cast<std::uint8_t>(std::max(Hints, 0));
+  for (int I = 1; I <= State.HintCount; ++I)
+    State.Hints[I] = Fields.Field[FirstHintField + static_cast<std::size_t>(I) - 1];
 }

@@ -4,10 +4,13 @@
 // The word list: one entry per line, fields separated by "_":
 // english _ russian _ note _ hint 1 _ ... _ hint 7.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/common.h"
 
 // Ctrl+Z ends a word list: nothing after it is read.
 constexpr char EndOfFileMark = '\x1a';
@@ -53,6 +56,38 @@ class TLineSplitter {
 
 // The whole of a word list's bytes at once.
 TWordListLines SplitWordList(std::string_view Bytes);
+
+// Why the drill refuses a list as a whole.
+enum class TListRefusal { None, TooManyEntries, TooMuchText, UnknownEncoding };
+// The message box that says so: "Database too large: more than 200 entries."
+std::string RefusalMessage(TListRefusal Refusal);
+// The reason alone, for the list checker: "more than 200 entries".
+std::string RefusalReason(TListRefusal Refusal);
+
+// A word list as the drill reads it: its entries, one a line, UTF-8 where the list
+// is UTF-8 or UTF-16 and Windows-1251 bytes where it is Windows-1251 all through
+// (core/encoding.h tells which), and whether it is refused.
+struct TWordList {
+  std::vector<std::string> Entries;  // on a refusal, those read before it
+  TListRefusal Refusal = TListRefusal::None;
+  std::size_t RefusedLine = 0;  // the line where the refusal struck, from 1
+};
+
+// A word list's bytes, read at once as LoadWordList reads them from the file.
+TWordList ReadWordList(std::string_view Bytes);
+// The file Name, read as LoadWordList reads it: no further than a refusal, so a
+// hostile file costs no more memory than a list may hold. Throws EFileError when
+// it cannot be opened or read, or is no regular file.
+TWordList ReadWordListFile(const std::string& Name);
+
+// The fields of an entry, in this order; those missing are empty.
+enum TField : std::size_t { EnglishField, RussianField, NoteField, FirstHintField };
+struct TEntryFields {
+  std::array<std::string_view, FieldCount> Field{};
+  int Count = 0;            // fields the entry has, up to FieldCount
+  bool MoreFields = false;  // fields past the last, which the drill ignores
+};
+TEntryFields SplitEntry(std::string_view Entry);
 
 // Reads the file Name (split as SplitWordList does) into State.Entries and State.EntryCount.
 // Returns false after showing a message when the file does not exist, has more than MaxEntries

@@ -2,64 +2,94 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/check.h"
 
+#include <QHash>
+#include <algorithm>
+
 #include "core/codepage.h"
+#include "core/drill.h"
 #include "core/wordlist.h"
 #include "import/text.h"
 
-namespace {
-
-constexpr std::size_t MaxFields = 10;  // English, Russian, note, seven hints
-
-}  // namespace
-
 std::vector<TProblem> CheckList(const std::string& Bytes, const TFit& Fit) {
-  const TWordListLines Split = SplitWordList(Bytes);
-  const std::vector<std::string>& Lines = Split.Lines;
+  return CheckList(ReadWordList(Bytes), Fit);
+}
+
+std::vector<TProblem> CheckList(const TWordList& List, const TFit& Fit) {
   std::vector<TProblem> Problems;
   const auto Report = [&](std::size_t Index, const QString& Reason) {
     Problems.push_back({static_cast<int>(Index + 1), Reason.toStdString()});
   };
-  // The windows show a list as UTF-8 when every line is UTF-8, else as
-  // Windows-1251: a list written in UTF-8 with one stray line shows garbled.
-  bool AnyUtf8Text = false;
-  for (const std::string& Line : Lines)
-    AnyUtf8Text = AnyUtf8Text || (!IsAscii(Line) && IsValidUtf8(Line));
-  for (std::size_t I = 0; I < Lines.size(); ++I) {
-    const std::string& Raw = Lines[I];
-    std::string Utf8 = Raw;
-    if (!IsValidUtf8(Raw)) {
-      if (AnyUtf8Text)
-        Report(I, QStringLiteral("not valid UTF-8, while other lines are: the whole list would "
-                                 "show as Windows-1251"));
-      Utf8 = DecodeFromCodePage(Raw, TCodePage::Windows1251);
-      if (Utf8.find(ReplacementCharacter) != std::string::npos)
-        Report(I, QStringLiteral("a byte that is no character in Windows-1251"));
+  const auto Refuse = [&] {
+    Report(List.RefusedLine - 1, QString::fromStdString(RefusalReason(List.Refusal)) +
+                                     QStringLiteral(": the drill refuses the list"));
+  };
+  // Lines of a list whose encoding cannot be told say nothing more.
+  if (List.Refusal == TListRefusal::UnknownEncoding) {
+    Refuse();
+    return Problems;
+  }
+  // The windows show the entries in one code page: where that is Windows-1251,
+  // a line in UTF-8 shows garbled.
+  const TCodePage Page = CodePageOfEntries(List.Entries);
+  const auto Text = [Page](std::string_view Shown) {
+    return QString::fromStdString(DecodeFromCodePage(Shown, Page));
+  };
+  const QString Sides[] = {QStringLiteral("English"), QStringLiteral("Russian")};
+  // A word asked on two lines has two answers, and the drill takes only one.
+  QHash<QString, std::size_t> Asked[2];
+  for (std::size_t I = 0; I < List.Entries.size(); ++I) {
+    const std::string& Entry = List.Entries[I];
+    if (Page == TCodePage::Windows1251 && !IsAscii(Entry) && IsValidUtf8(Entry)) {
+      // What more the garbled text shows says nothing of the line.
+      Report(I, QStringLiteral("UTF-8 in a list that is mostly Windows-1251: the drill shows it "
+                               "garbled"));
+      continue;
     }
-    const QString Line = QString::fromStdString(Utf8);
-    if (Line.isEmpty()) {
+    if (Text(Entry).contains(QString::fromStdString(std::string(ReplacementCharacter))))
+      Report(I, QStringLiteral("a byte that is no character in Windows-1251"));
+    if (Entry.empty()) {
       Report(I, QStringLiteral("empty line: the drill asks it, and an empty answer is right"));
       continue;
     }
-    const QStringList Fields = Line.split(u'_');
-    if (static_cast<std::size_t>(Fields.size()) > MaxFields)
-      Report(I, QStringLiteral("%1 fields: the drill reads no more than 10").arg(Fields.size()));
-    const QString Sides[] = {QStringLiteral("English"), QStringLiteral("Russian")};
-    for (qsizetype Side = 0; Side < 2; ++Side) {
-      const QString Word = Fields.value(Side);
+    const TEntryFields Fields = SplitEntry(Entry);
+    if (Fields.MoreFields)
+      Report(I, QStringLiteral("%1 fields: the drill reads no more than %2")
+                    .arg(std::count(Entry.begin(), Entry.end(), '_') + 1)
+                    .arg(FieldCount));
+    for (const std::size_t Side : {EnglishField, RussianField}) {
+      const QString Word = Text(Fields.Field[Side]);
       const QString Refusal = RefusalOf(Word, Sides[Side]);
       if (!Refusal.isEmpty()) Report(I, Refusal);
-      const QString Misfit = Fit.Misfit(Word, false);
-      if (!Word.isEmpty() && !Misfit.isEmpty())
-        Report(I, QStringLiteral("%1 word \"%2\" as a question %3").arg(Sides[Side], Word, Misfit));
+      if (Word.isEmpty()) continue;
+      const auto Earlier = Asked[Side].constFind(Word);
+      if (Earlier != Asked[Side].cend())
+        Report(I, QStringLiteral("%1 word \"%2\" is also on line %3: the drill takes one of its "
+                                 "answers only")
+                      .arg(Sides[Side], Word)
+                      .arg(Earlier.value() + 1));
+      else
+        Asked[Side].insert(Word, I);
+      const auto Place = [&](TPlace Where, const QString& As) {
+        const QString Misfit = Fit.Misfit(Word, Where);
+        if (!Misfit.isEmpty())
+          Report(I, QStringLiteral("%1 word \"%2\" %3 %4").arg(Sides[Side], Word, As, Misfit));
+      };
+      Place(TPlace::Question, QStringLiteral("as a question"));
+      Place(TPlace::AnswerBox, QStringLiteral("as an answer"));
+      Place(TPlace::Feedback, QStringLiteral("shown as the answer"));
     }
-    const QString Note = Fields.value(2);
-    const QString Misfit = Fit.Misfit(Note, true);
-    if (!Note.isEmpty() && !Misfit.isEmpty()) Report(I, QStringLiteral("note %1").arg(Misfit));
+    const QString Note = Text(Fields.Field[NoteField]);
+    const QString NoteMisfit = Fit.Misfit(Note, TPlace::Feedback);
+    if (!Note.isEmpty() && !NoteMisfit.isEmpty())
+      Report(I, QStringLiteral("note %1").arg(NoteMisfit));
+    // Hints show on cards asked from English, one after each wrong answer.
+    for (std::size_t F = FirstHintField; F < static_cast<std::size_t>(Fields.Count); ++F) {
+      const int Hint = static_cast<int>(F - FirstHintField) + 1;
+      const QString Misfit = Fit.Misfit(Text(HintLine(Hint, Fields.Field[F])), TPlace::Feedback);
+      if (!Misfit.isEmpty()) Report(I, QStringLiteral("hint %1 %2").arg(Hint).arg(Misfit));
+    }
   }
   // The drill refuses such a list as a whole; say where it goes over.
-  if (Split.TooManyLines)
-    Report(Lines.size(), QStringLiteral("more than 200 lines: the drill refuses the list"));
-  if (Split.TooMuchText)
-    Report(Lines.size() - 1, QStringLiteral("more than 1 MiB of text: the drill refuses the list"));
+  if (List.Refusal != TListRefusal::None) Refuse();
   return Problems;
 }

@@ -2,9 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which reader a file goes to, decided by its first bytes.
 #include <QRegularExpression>
-#include <QStringDecoder>
 
-#include "core/codepage.h"
 #include "import/deck.h"
 #include "import/readers.h"
 
@@ -14,16 +12,12 @@ bool StartsWith(const QByteArray& Bytes, const char* Magic, qsizetype Length) {
   return Bytes.startsWith(QByteArrayView(Magic, Length));
 }
 
-bool IsUtf16Start(const QByteArray& Bytes) {
-  return StartsWith(Bytes, "\xFF\xFE", 2) || StartsWith(Bytes, "\xFE\xFF", 2);
-}
-
 // XML after an optional byte order mark and blanks, in UTF-8 or UTF-16. A table
 // whose first field starts with HTML ("<span style=...>word</span>" and a tab) is
 // no XML: its first line holds a tab, which XML files only hold where they
 // declare themselves.
 bool LooksLikeXml(const QByteArray& Bytes) {
-  if (IsUtf16Start(Bytes)) {
+  if (IsUtf16(Bytes)) {
     constexpr qsizetype Lead = 1024;  // blanks before the first tag, in bytes
     const QString Start = DecodeText(Bytes.left(Lead));
     qsizetype Pos = 0;
@@ -47,45 +41,6 @@ bool LooksLikeLangdrill(const QString& Text) {
          Text.contains(QRegularExpression(QStringLiteral("^(direct|reverse)SenseName="),
                                           QRegularExpression::MultilineOption));
 }
-
-}  // namespace
-
-QString DecodeText(const QByteArray& Bytes) {
-  if (IsUtf16Start(Bytes)) {
-    QStringDecoder Decoder = QStringDecoder(
-        StartsWith(Bytes, "\xFF\xFE", 2) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-    return QString(Decoder(Bytes.mid(2)));
-  }
-  // The same choice, and the same conversion, as the windows make for a word list.
-  const std::string_view View(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
-  if (!IsValidUtf8(View))
-    return QString::fromStdString(DecodeFromCodePage(View, TCodePage::Windows1251));
-  QString Text = QString::fromUtf8(Bytes);
-  if (Text.startsWith(u'\ufeff')) Text.remove(0, 1);
-  return Text;
-}
-
-void RequireFieldSize(const QString& Field, const QString& Where) {
-  RequireFieldSize(Field.size(), Where);
-}
-
-void RequireFieldSize(qsizetype Characters, const QString& Where) {
-  if (Characters > MaxFieldCharacters)
-    throw EImportError(QStringLiteral("%1: a field of more than %2 characters; not a word list")
-                           .arg(Where)
-                           .arg(MaxFieldCharacters)
-                           .toStdString());
-}
-
-void RequireAtMost(qsizetype Count, qsizetype Limit, const char* What) {
-  if (Count > Limit)
-    throw EImportError("more than " + std::to_string(Limit) + ' ' + What +
-                       ": too large for a vocabulary file");
-}
-
-bool IsUtf16(const QByteArray& Bytes) { return IsUtf16Start(Bytes); }
-
-namespace {
 
 QList<TSource> ReadAny(const QByteArray& Bytes, const QString& Extension) {
   if (Bytes.size() > MaxFileBytes) throw EImportError("larger than 256 MiB: not a vocabulary file");

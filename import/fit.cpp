@@ -4,19 +4,37 @@
 
 #include <QFontMetrics>
 
-#include "ui/Unit2.h"
-#include "ui/look.h"
+#include "ui/font.h"
+#include "ui/strip.h"
 
-QString TWindowFit::Misfit(const QString& Text, bool Note) const {
+namespace {
+
+int RoomFor(const TLineRooms& Rooms, TPlace Place) {
+  switch (Place) {
+    case TPlace::Question:
+      return Rooms.Question;
+    case TPlace::AnswerBox:
+      return Rooms.AnswerBox;
+    case TPlace::Feedback:
+      break;
+  }
+  return Rooms.Feedback;
+}
+
+}  // namespace
+
+QString TWindowFit::Misfit(const QString& Text, TPlace Place) const {
   for (const bool Compact : {false, true}) {
     const TLineRooms Rooms = LineRooms(Compact);
-    const int Room = Note ? Rooms.Feedback : Rooms.Question;
+    const int Room = RoomFor(Rooms, Place);
     const int Width = QFontMetrics(WindowFont(Rooms.FontHeight)).horizontalAdvance(Text);
-    if (Width > Room)
-      return QStringLiteral("is %1 pixels wide: the %2drill window has room for %3")
-          .arg(Width)
-          .arg(Compact ? QStringLiteral("compact ") : QString())
-          .arg(Room);
+    if (Width <= Room) continue;
+    const QString Window = (Compact ? QStringLiteral("the compact ") : QStringLiteral("the ")) +
+                           QStringLiteral("drill window");
+    return QStringLiteral("is %1 pixels wide: %2 has room for %3")
+        .arg(Width)
+        .arg(Place == TPlace::AnswerBox ? QStringLiteral("the answer box of ") + Window : Window)
+        .arg(Room);
   }
   return {};
 }

@@ -8,5 +8,5 @@
 
 class TWindowFit : public TFit {
  public:
-  QString Misfit(const QString& Text, bool Note) const override;
+  QString Misfit(const QString& Text, TPlace Place) const override;
 };

@@ -5,6 +5,8 @@
 // imports a deck opened from a file manager and says in a box what the learner
 // should know (--open, which the menu's launcher uses).
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -14,7 +16,9 @@
 #include <memory>
 #include <new>
 
+#include "core/common.h"
 #include "core/fileio.h"
+#include "core/wordlist.h"
 #include "import/check.h"
 #include "import/fit.h"
 #include "import/importer.h"
@@ -170,8 +174,9 @@ int Open(int& Argc, char** Argv, const QString& File, const QString& Folder) {
                      "the digits 0, 1 or 2, or an empty side).")
                      .arg(Report.LeftOut.size());
       if (Report.Split)
-        Lines << QStringLiteral("The deck became %1 word lists of at most 200 entries each.")
-                     .arg(Paths.size());
+        Lines << QStringLiteral("The deck became %1 word lists of at most %2 entries each.")
+                     .arg(Paths.size())
+                     .arg(MaxEntries);
       else if (Paths.size() > 1)
         Lines << QStringLiteral("The file holds %1 decks: each became a word list of its own.")
                      .arg(Paths.size());
@@ -248,13 +253,15 @@ int Check(int& Argc, char** Argv, const QStringList& Lists) {
   const TWindowFit Fit;
   int Status = 0;
   for (const QString& List : Lists) {
-    QFile File(List);
-    if (!File.open(QIODevice::ReadOnly)) {
-      Say(List + QStringLiteral(": ") + File.errorString());
+    std::vector<TProblem> Problems;
+    try {
+      Problems = CheckList(ReadWordListFile(List.toStdString()), Fit);
+    } catch (const EFileError& Error) {
+      Say(List + QStringLiteral(": ") + QString::fromStdString(Error.what()));
       Status = 2;
       continue;
     }
-    for (const TProblem& P : CheckList(File.readAll().toStdString(), Fit)) {
+    for (const TProblem& P : Problems) {
       std::cout << List.toStdString() << ':' << P.Line << ": " << P.Reason << '\n';
       Status = std::max(Status, 1);
     }
@@ -266,24 +273,34 @@ int Check(int& Argc, char** Argv, const QStringList& Lists) {
 }  // namespace
 
 int main(int argc, char* argv[]) try {
-  QStringList Arguments;
+  QStringList Arguments{QStringLiteral("wordstrip-import")};
   for (int I = 1; I < argc; ++I) Arguments << QString::fromLocal8Bit(argv[I]);
-  if (Arguments.value(0) == QLatin1String("--help")) {
+  QCommandLineParser Parser;
+  const QCommandLineOption Help(QStringLiteral("help"));
+  const QCommandLineOption KeepAll(QStringLiteral("keep-all"));
+  const QCommandLineOption CheckLists(QStringLiteral("check"));
+  const QCommandLineOption OpenDeck(QStringLiteral("open"));
+  const QCommandLineOption Finished_(QStringLiteral("finished"));
+  Parser.addOptions({Help, KeepAll, CheckLists, OpenDeck, Finished_});
+  Parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const bool Parsed = Parser.parse(Arguments);
+  const QStringList Files = Parser.positionalArguments();
+  if (Parsed && Parser.isSet(Help)) {
     std::cout << Usage;
     return 0;
   }
-  if (Arguments.value(0) == QLatin1String("--check") && Arguments.size() > 1)
-    return Check(argc, argv, Arguments.mid(1));
-  if (Arguments.value(0) == QLatin1String("--open") && Arguments.size() == 3)
-    return Open(argc, argv, Arguments[1], Arguments[2]);
-  if (Arguments.value(0) == QLatin1String("--finished") && Arguments.size() == 3)
-    return Finished(Arguments[1], Arguments[2]);
-  const bool KeepAll = Arguments.removeAll(QStringLiteral("--keep-all")) > 0;
-  if (Arguments.isEmpty() || Arguments.size() > 2 || Arguments.front().startsWith(u'-')) {
+  const int Commands =
+      int{Parser.isSet(CheckLists)} + int{Parser.isSet(OpenDeck)} + int{Parser.isSet(Finished_)};
+  const bool Valid = Parsed && Commands <= 1 && !(Commands == 1 && Parser.isSet(KeepAll));
+  if (Valid && Parser.isSet(CheckLists) && !Files.isEmpty()) return Check(argc, argv, Files);
+  if (Valid && Parser.isSet(OpenDeck) && Files.size() == 2)
+    return Open(argc, argv, Files[0], Files[1]);
+  if (Valid && Parser.isSet(Finished_) && Files.size() == 2) return Finished(Files[0], Files[1]);
+  if (!Valid || Commands == 1 || Files.isEmpty() || Files.size() > 2) {
     std::cerr << Usage;
     return 2;
   }
-  return Import(Arguments[0], Arguments.value(1, QStringLiteral(".")), KeepAll);
+  return Import(Files[0], Files.value(1, QStringLiteral(".")), Parser.isSet(KeepAll));
 } catch (const std::bad_alloc&) {
   // Anywhere else, as when the box itself finds no memory: a message, not an abort.
   std::cerr << "wordstrip-import: " << OutOfMemory << '\n';

@@ -11,8 +11,10 @@
 
 // Languages as the readers declare them: these codes, or a language's own
 // name as the file gives it ("German"), or empty when the file says nothing.
+namespace Languages {
 inline const QString English = QStringLiteral("en");
 inline const QString Russian = QStringLiteral("ru");
+}  // namespace Languages
 inline const QString NoteColumn = QStringLiteral("note");  // the source's own note or comment
 
 struct TColumn {
@@ -41,8 +43,23 @@ struct TSource {
 // of another language, or empty when Name is no language ("Front", "Word").
 QString LanguageOfName(const QString& Name);
 
+// The name in English of a language that LanguageOfName gives ("German" for
+// "de"); another language's name as it stands.
+QString DisplayName(const QString& Language);
+
 // A column headed Name: its language, NoteColumn for notes ("Note",
 // "Примечание"), or no language for words of either ("Front", "Word").
 TColumn ColumnNamed(const QString& Name);
 // Whether Cell reads as such a heading rather than as a word.
 bool IsHeading(const QString& Cell);
+// The script a known language is written in: 'L' Latin, 'C' Cyrillic, 'O'
+// another; '\0' for a language this program does not know.
+char ScriptOfLanguage(const QString& Language);
+// Whether Name is one of the spellings of the known Language ("ru", "русский").
+bool IsSpellingOf(const QString& Language, const QString& Name);
+// Headings of a column of notes, of examples, of words in either language, and
+// of columns no learner asks to see (ids, tags, media).
+bool IsNoteHeading(const QString& Heading);
+bool IsExampleHeading(const QString& Heading);
+bool IsWordHeading(const QString& Heading);
+bool IsBookkeeping(const QString& Name);

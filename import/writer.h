@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/wordlist.h"
 #include "import/deck.h"
 
-inline constexpr std::size_t MaxListEntries = 200;        // the drill reads no more
-inline constexpr std::size_t MaxListBytes = 1 << 20;      // nor more text than this
-inline constexpr const char* ListFileName = "words.txt";  // the setup window's default
+inline constexpr std::size_t MaxListEntries = MaxEntries;  // the drill reads no more
+inline constexpr std::size_t MaxListBytes = MaxTextBytes;  // nor more text than this
+inline constexpr const char* ListFileName = "words.txt";   // the setup window's default
 // Lists one file may make: far beyond any real deck, and a bound on the folders a
 // stranger's file can make.
 inline constexpr std::size_t MaxLists = 1000;

@@ -28,58 +28,9 @@
 #include "ui/host.h"
 #include "ui/keys.h"
 #include "ui/look.h"
+#include "ui/strip.h"
 
-namespace {
-
-// Geometry of the drill window, in pixels; controls relative to the client area.
-constexpr QPoint Position{146, 212};
-constexpr QSize ClientSize{638, 28};
-constexpr QRect Label2Place{3, 0, 4, 20};
-constexpr QRect Label3Place{240, 0, 9, 13};
-constexpr QRect Edit1Place{348, 0, 121, 28};
-constexpr QRect Label1Place{474, 0, 4, 20};
-constexpr QRect BitBtn1Place{595, -1, 43, 28};
-constexpr int WindowFontHeight = 11;
-constexpr int LineFontHeight = 17;  // Label1, Label2 and Edit1
-// The compact view: narrower and lower, the answer box and the question moved left.
-constexpr int CompactNarrowing = 123;  // window width, and BitBtn1's left
-constexpr int CompactShift = 90;       // Edit1 and Label1
-constexpr int CompactLowering = 6;     // window height, and BitBtn1's height
-constexpr int CompactFontHeight = 11;  // 8 points at 96 dots per inch
-constexpr int CompactAnswerBoxHeight = 21;
-// The most characters a line can show, so that a huge question or note is never
-// laid out as a whole: no line reaches past the window's width, no visible
-// character of the line fonts (11 pixels and more) is narrower than 1 pixel, and
-// twice that leaves room for a zero-width mark (an accent, a joiner) on each.
-constexpr std::size_t ShownCharacters = 2 * ClientSize.width();
-
-// What the two layouts change; the rest stays where the table above puts it.
-struct TLayout {
-  QSize ClientSize;
-  QRect Edit1Place;
-  QPoint Label1Position;
-  QRect BitBtn1Place;
-  int LineFontHeight;
-};
-constexpr TLayout NormalLayout{ClientSize, Edit1Place, Label1Place.topLeft(), BitBtn1Place,
-                               LineFontHeight};
-constexpr TLayout CompactLayout{
-    ClientSize - QSize(CompactNarrowing, CompactLowering),
-    QRect(Edit1Place.x() - CompactShift, Edit1Place.y(), Edit1Place.width(),
-          CompactAnswerBoxHeight),
-    Label1Place.topLeft() - QPoint(CompactShift, 0),
-    QRect(BitBtn1Place.x() - CompactNarrowing, BitBtn1Place.y(), BitBtn1Place.width(),
-          BitBtn1Place.height() - CompactLowering),
-    CompactFontHeight};
-
-}  // namespace
-
-TLineRooms LineRooms(bool Compact) {
-  const TLayout& Layout = Compact ? CompactLayout : NormalLayout;
-  const int FeedbackEnd = Compact ? Label3Place.x() : Layout.Edit1Place.x();
-  return {Layout.BitBtn1Place.x() - Layout.Label1Position.x() - 1,
-          FeedbackEnd - Label2Place.x() - 1, Layout.LineFontHeight};
-}
+using namespace Strip;
 
 namespace {
 
@@ -293,13 +244,13 @@ bool TForm2::RunDrillCommand(TCommand Command) {
 }
 
 void TForm2::Edit1KeyPress(QChar& Key) {
-  if (State.DisguiseOn) return;
+  if (View.DisguiseShown) return;
   switch (Key.unicode()) {
     case Enter:
       // The result, where the compact view shows it, and the question of a new card.
       if (RunDrillCommand(CheckAnswer))
         Announce(View.FeedbackLine.empty() ? View.Marker : View.FeedbackLine,
-                 State.HintStep == 1 ? View.QuestionLine : std::string());
+                 View.NewCard ? View.QuestionLine : std::string());
       break;
     case Escape:
       ::EndProgram();
@@ -324,7 +275,7 @@ void TForm2::Edit1KeyPress(QChar& Key) {
 
 void TForm2::BitBtn1Click() {
   // Under the disguise the decoy must vanish at once: no question, nothing saved.
-  if (State.DisguiseOn || AskToSaveResult()) ::EndProgram();
+  if (View.DisguiseShown || AskToSaveResult()) ::EndProgram();
 }
 
 // "Exiting. Write your result?": Yes writes the profile, No writes nothing; both
@@ -353,7 +304,7 @@ bool TForm2::AskToSaveResult() {
 bool TForm2::SettleBeforeLogout(const std::function<bool()>& MayAsk) {
   // Nothing to save before the run or under the disguise, which the Exit button
   // also ends unsaved; a result settled once is not asked for again.
-  if (!isVisible() || State.DisguiseOn || ResultSettled) return true;
+  if (!isVisible() || View.DisguiseShown || ResultSettled) return true;
   if (MayAsk()) {
     ResultSettled = AskToSaveResult();
     return ResultSettled;
@@ -396,7 +347,7 @@ void TForm2::CloseDisguise() {
 // except while the disguise shows: then the window goes by the decoy's status
 // line and the answer box by no name, so that nothing of the drill is heard.
 void TForm2::NameForScreenReaders() {
-  const bool Drill = !State.DisguiseOn;
+  const bool Drill = !View.DisguiseShown;
   setAccessibleName(Drill ? ApplicationTitle() : Line(View.FeedbackLine));
   Edit1->setAccessibleName(Drill ? QStringLiteral("answer") : QString());
   Edit1->setAccessibleDescription(
@@ -414,7 +365,7 @@ bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (!State.DisguiseOn) Announce(View.QuestionLine);
+          if (!View.DisguiseShown) Announce(View.QuestionLine);
         },
         Qt::QueuedConnection);
   }
@@ -436,7 +387,7 @@ bool TForm2::eventFilter(QObject* Watched, QEvent* Event) {
 // The frame's close box, Alt+F4, a taskbar's Close and the end of a session ask
 // as the Exit button does.
 void TForm2::closeEvent(QCloseEvent* Event) {
-  if (ResultSettled || State.DisguiseOn || AskToSaveResult()) {
+  if (ResultSettled || View.DisguiseShown || AskToSaveResult()) {
     Event->accept();
     ::EndProgram();
   } else {

@@ -34,17 +34,6 @@ class QPushButton;
 class QScreen;
 class TAnnouncer;
 
-// Pixels that a text may take on the question line (before the Exit button) and
-// on the feedback line (before the answer box, or the marker in the compact
-// view) with one to spare, and the pixel height of their font: what a word
-// list's questions and notes must fit (wordstrip-import --check).
-struct TLineRooms {
-  int Question;
-  int Feedback;
-  int FontHeight;
-};
-TLineRooms LineRooms(bool Compact);
-
 class TForm2 : public QWidget {
   Q_OBJECT
 

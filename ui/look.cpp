@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -22,36 +21,6 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-
-QStringList WindowFontFamilies() {
-  return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")};
-}
-
-namespace {
-
-// The first of the windows' families that is installed; none when none is.
-QString InstalledWindowFamily() {
-  for (const QString& Family : WindowFontFamilies())
-    if (!QFontDatabase::styles(Family).isEmpty()) return Family;
-  return {};
-}
-
-}  // namespace
-
-QFont WindowFont(int Height) {
-  // One family where one is installed. Given a list, Qt works out the system's
-  // fallback fonts as soon as it loads the font (fontconfig sorts every installed
-  // font: 4 % of the start-up); given one family, only once a character is missing.
-  static const QString Installed = InstalledWindowFamily();
-  QFont Font;
-  if (Installed.isEmpty())
-    Font.setFamilies(WindowFontFamilies());
-  else
-    Font.setFamily(Installed);
-  Font.setStyleHint(QFont::SansSerif);
-  Font.setPixelSize(Height);
-  return Font;
-}
 
 TBuildFont::TBuildFont(const QFont& Font) : Saved(QApplication::font()) {
   QApplication::setFont(Font);

@@ -13,6 +13,7 @@
 #include <Qt>
 
 #include "core/drill.h"
+#include "ui/font.h"
 
 class QLabel;
 class QScreen;
@@ -31,14 +32,6 @@ constexpr Qt::WindowFlags StripWindowFlags =
 // offers neither; Qt's own title bars on Wayland draw a maximise button whatever
 // the hints, and this makes it do nothing.
 void KeepFixedSize(QWidget* Window);
-
-// The families the windows ask for, best first: every caption fits its control in
-// Liberation Sans; Arimo and Arial share its metrics. Without them, the system's
-// sans serif.
-QStringList WindowFontFamilies();
-// The windows' font, Height pixels high: the first of those families that is
-// installed, or else all of them, for the system to choose.
-QFont WindowFont(int Height);
 
 // While it lives, the application's font is the windows' font, so that controls
 // which lay out their text as they are created (a line edit does) use the face

@@ -106,6 +106,7 @@ TEST_P(EachView, CorrectAnswerScoresAndMovesOn) {
   EXPECT_EQ(View.QuestionLine, State.Question);
   EXPECT_EQ(State.Question, State.Entries[CurrentEntry()].substr(0, 3));
   EXPECT_EQ(State.HintStep, 1);
+  EXPECT_TRUE(View.NewCard);
   EXPECT_TRUE(F.Host.Messages.empty());
 }
 
@@ -150,6 +151,7 @@ TEST_P(EachView, MissesShowTheHintsThenGiveTheCardUp) {
   EXPECT_EQ(View.Marker, Row.RightMarker);
   EXPECT_EQ(View.AnswerBox, "wrong");  // kept, to be corrected
   EXPECT_EQ(State.HintStep, 2);
+  EXPECT_FALSE(View.NewCard);
 
   EXPECT_TRUE(Answer("wronger"));
   EXPECT_EQ(View.FeedbackLine, "<-> 2  run");
@@ -164,6 +166,7 @@ TEST_P(EachView, MissesShowTheHintsThenGiveTheCardUp) {
   EXPECT_EQ(View.AnswerBox, "");
   EXPECT_EQ(View.QuestionLine, "run");
   EXPECT_EQ(State.HintStep, 1);
+  EXPECT_TRUE(View.NewCard);  // the same card, drawn again
   EXPECT_EQ(State.Items[1].Score, 7);
 
   EXPECT_TRUE(Answer("бежать"));  // then a correct one
@@ -286,45 +289,6 @@ TEST_F(DrillTest, CapitalisedAnswerCanOnlyBeMarkedLearned) {
   EXPECT_EQ(F.Host.EndRequests, 1);
 }
 
-TEST_F(DrillTest, LastCorrectAnswerEndsTheWork) {
-  Start("cat_кот\r\n", "\x01");
-  const std::string Question = State.Question;
-  EXPECT_FALSE(Answer("кот"));
-  EXPECT_EQ(State.Items[1].Score, 0);
-  EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"work's over. erasing profile"});
-  EXPECT_EQ(F.Host.EndRequests, 1);
-  EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
-  // No card was prepared and nothing more was shown.
-  EXPECT_EQ(State.CurrentPos, 0);
-  EXPECT_EQ(State.Question, Question);
-  EXPECT_EQ(View.FeedbackLine, "?");
-  EXPECT_EQ(View.FeedbackColor, TColor::Black);
-  EXPECT_EQ(View.AnswerBox, "кот");
-}
-
-TEST_F(DrillTest, LastEntryMarkedLearnedEndsTheWork) {
-  Start("cat_кот\r\ndog_собака\r\n", std::string("\x00\x07", 2), /*Compact=*/true);
-  View.AnswerBox = "half";
-  EXPECT_FALSE(MarkLearned(View));
-  EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"work's over. erasing profile"});
-  EXPECT_EQ(F.Host.EndRequests, 1);
-  EXPECT_EQ(State.CurrentPos, 0);
-  EXPECT_EQ(View.AnswerBox, "half");
-  EXPECT_EQ(View.FeedbackLine, "?");
-  EXPECT_FALSE(F.Dir.Exists("vorn"));
-}
-
-// The window shows the error and then ends the program; the view is left as it was.
-TEST_F(DrillTest, FailedEraseAtTheEndLeavesTheViewToTheWindow) {
-  Start("cat_кот\r\n", "\x01");
-  std::filesystem::remove(F.ProfilePath());
-  std::filesystem::create_directory(F.ProfilePath());
-  View.AnswerBox = "кот";
-  EXPECT_THROW((void)CheckAnswer(View), EProfileNotErased);
-  EXPECT_EQ(F.Host.EndRequests, 0);
-  EXPECT_EQ(View.FeedbackLine, "?");
-}
-
 TEST_F(DrillTest, StartDrillShowsTheFirstCard) {
   ASSERT_TRUE(F.Load("cat_кот_pet_c\r\n", "\x05"));
   View.AnswerBox = "typed before";
@@ -340,25 +304,86 @@ TEST_F(DrillTest, StartDrillShowsTheFirstCard) {
   EXPECT_EQ(State.Items[1].Score, 5);
 }
 
-TEST_F(DrillTest, StartDrillWithNothingLeftEndsTheWork) {
-  ASSERT_TRUE(F.Load("cat_кот\r\ndog_собака\r\n", std::string(2, '\0')));
-  EXPECT_FALSE(StartDrill(View));
+// ---- The end of the work: each command that can learn the last entry.
+
+enum class TLastCommand { RightAnswer, MarkLearned, StartDrill };
+
+struct TEndRow {
+  const char* Name;
+  TLastCommand Command;
+  std::string WordList, Profile;
+  bool Compact;
+};
+
+void PrintTo(const TEndRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+const TEndRow EndRows[] = {
+    {"LastRightAnswer", TLastCommand::RightAnswer, "cat_кот\r\n", "\x01", false},
+    {"LastEntryMarkedLearned", TLastCommand::MarkLearned, "cat_кот\r\ndog_собака\r\n",
+     std::string("\x00\x07", 2), true},
+    {"StartWithNothingLeft", TLastCommand::StartDrill, "cat_кот\r\ndog_собака\r\n",
+     std::string(2, '\0'), false},
+};
+
+class LastEntryLearned : public DrillTest, public ::testing::WithParamInterface<TEndRow> {
+ protected:
+  // The first card, where the command comes after it, and the view as typed into.
+  void SetUp() override {
+    const TEndRow& Row = GetParam();
+    if (Row.Command == TLastCommand::StartDrill) {
+      ASSERT_TRUE(F.Load(Row.WordList, Row.Profile));
+      F.Host.Messages.clear();
+      return;
+    }
+    Start(Row.WordList, Row.Profile, Row.Compact);
+    View.AnswerBox = Row.Command == TLastCommand::RightAnswer ? State.Answer : "half";
+  }
+  bool Run() {
+    switch (GetParam().Command) {
+      case TLastCommand::RightAnswer:
+        return CheckAnswer(View);
+      case TLastCommand::MarkLearned:
+        return MarkLearned(View);
+      case TLastCommand::StartDrill:
+        break;
+    }
+    return StartDrill(View);
+  }
+};
+
+// The profile is erased and the program told to end; no card is prepared and
+// nothing more is shown.
+TEST_P(LastEntryLearned, EndsTheWorkShowingNothingMore) {
+  const TDrillView Before = View;
+  const std::string Question = State.Question;
+  EXPECT_FALSE(Run());
   EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"work's over. erasing profile"});
   EXPECT_EQ(F.Host.EndRequests, 1);
-  EXPECT_FALSE(F.Dir.Exists("vorn"));
+  EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});
   EXPECT_EQ(State.CurrentPos, 0);
-  EXPECT_EQ(View.QuestionLine, "");  // nothing was shown
-  EXPECT_EQ(View.FeedbackLine, "");
+  EXPECT_EQ(State.Question, Question);
+  EXPECT_EQ(View.QuestionLine, Before.QuestionLine);
+  EXPECT_EQ(View.FeedbackLine, Before.FeedbackLine);
+  EXPECT_EQ(View.FeedbackColor, Before.FeedbackColor);
+  EXPECT_EQ(View.Marker, Before.Marker);
+  EXPECT_EQ(View.AnswerBox, Before.AnswerBox);
 }
 
-TEST_F(DrillTest, StartDrillPassesAFailedDeleteOn) {
-  ASSERT_TRUE(F.Load("cat_кот\r\n", std::string(1, '\0')));
+// A profile that cannot be erased: the window shows the error and then ends the
+// program; the view is left as it was.
+TEST_P(LastEntryLearned, PassesAFailedEraseOnToTheWindow) {
   std::filesystem::remove(F.ProfilePath());
   std::filesystem::create_directory(F.ProfilePath());
-  EXPECT_THROW((void)StartDrill(View), EProfileNotErased);
+  const std::string Feedback = View.FeedbackLine;
+  EXPECT_THROW((void)Run(), EProfileNotErased);
   EXPECT_EQ(F.Host.EndRequests, 0);
-  EXPECT_EQ(View.FeedbackLine, "");
+  EXPECT_EQ(View.FeedbackLine, Feedback);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCommand, LastEntryLearned, ::testing::ValuesIn(EndRows),
+                         [](const ::testing::TestParamInfo<TEndRow>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 // The "#" command, before the run: small gray lines, once.
 TEST(CompactView, TurnsTheLinesGrayOnce) {
@@ -413,6 +438,7 @@ TEST_P(Disguise, OpensAndClosesLeavingTheDrillAsItWas) {
 
   OpenDisguise(View, Saved);
   EXPECT_TRUE(State.DisguiseOn);
+  EXPECT_TRUE(View.DisguiseShown);
   EXPECT_EQ(Saved.SavedQuestionCaption, "run");
   EXPECT_EQ(Saved.SavedFeedbackCaption, "<-> 1  ran");
   EXPECT_EQ(View.FeedbackLine, "SMR Antivirus monitor Ver 1.5");
@@ -427,6 +453,7 @@ TEST_P(Disguise, OpensAndClosesLeavingTheDrillAsItWas) {
 
   CloseDisguise(View, Saved);
   EXPECT_FALSE(State.DisguiseOn);
+  EXPECT_FALSE(View.DisguiseShown);
   EXPECT_EQ(View.QuestionLine, "run");
   EXPECT_EQ(View.FeedbackLine, "<-> 1  ran");
   EXPECT_EQ(View.QuestionColor, Row.PlainColor);

@@ -98,9 +98,36 @@ TEST_P(WordListEncoding, IsToldAndReadAsText) {
   }
 }
 
+// The list checker and the importer read lists whole, and must read them as the drill does.
+TEST_P(WordListEncoding, ReadsTheSameWhole) {
+  const TEncodingRow& Row = GetParam();
+  const TWordList List = ReadWordList(Row.Bytes);
+  if (!Row.Entries) {
+    EXPECT_EQ(List.Refusal, TListRefusal::UnknownEncoding);
+    return;
+  }
+  EXPECT_EQ(List.Refusal, TListRefusal::None);
+  EXPECT_EQ(List.Entries, *Row.Entries);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, WordListEncoding, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<TEncodingRow>& Info) {
                            return std::string(Info.param.Name);
                          });
+
+// A refusal names the line where it struck, for the checker to point at.
+TEST(WordListRefusal, NamesItsLine) {
+  EXPECT_EQ(ReadWordList("cat_kot\r\nx\x98y\r\n\xEA\r\n"s).RefusedLine, 0u);
+  const TWordList Neither = ReadWordList("cat_кот\r\nx\x98y\r\ndog\r\n"s);
+  EXPECT_EQ(Neither.Refusal, TListRefusal::UnknownEncoding);
+  EXPECT_EQ(Neither.RefusedLine, 2u);
+  EXPECT_EQ(ReadWordList("a\r\nb\0\r\n"s).RefusedLine, 2u);
+  std::string Long;
+  for (int I = 0; I < 201; ++I) Long += "w_v\r\n";
+  const TWordList TooLong = ReadWordList(Long);
+  EXPECT_EQ(TooLong.Refusal, TListRefusal::TooManyEntries);
+  EXPECT_EQ(TooLong.RefusedLine, 201u);
+  EXPECT_EQ(RefusalMessage(TooLong.Refusal), "Database too large: more than 200 entries.");
+}
 
 }  // namespace

@@ -67,7 +67,27 @@ TEST(ProgramTest, RefusesWhatIsNoVocabularyAndWritesNothing) {
   EXPECT_EQ(Missing.Status, 1);
   EXPECT_NE(Missing.Err.find("missing.csv"), std::string::npos);
   EXPECT_EQ(Dir.Names(), std::vector<std::string>{"notes.txt"});
-  EXPECT_EQ(RunImport({}, Dir.Path()).Status, 2);
+}
+
+// Arguments it cannot take: the usage on standard error and status 2, nothing written.
+TEST(ProgramTest, ShowsItsUsageForWrongArguments) {
+  TTempDir Dir;
+  const TRun Help = RunImport({QStringLiteral("--help")}, Dir.Path());
+  EXPECT_EQ(Help.Status, 0);
+  EXPECT_EQ(Help.Out.rfind("usage: wordstrip-import", 0), 0u) << Help.Out;
+  const QStringList Wrong[] = {{},
+                               {QStringLiteral("--check")},
+                               {QStringLiteral("--open"), QStringLiteral("deck.apkg")},
+                               {QStringLiteral("a.csv"), QStringLiteral("b"), QStringLiteral("c")},
+                               {QStringLiteral("--unknown"), QStringLiteral("a.csv")},
+                               {QStringLiteral("--check"), QStringLiteral("--open"),
+                                QStringLiteral("a"), QStringLiteral("b")}};
+  for (const QStringList& Arguments : Wrong) {
+    const TRun Run = RunImport(Arguments, Dir.Path());
+    EXPECT_EQ(Run.Status, 2) << Arguments.join(u' ').toStdString();
+    EXPECT_EQ(Run.Err, Help.Out) << Arguments.join(u' ').toStdString();
+  }
+  EXPECT_TRUE(Dir.Names().empty());
 }
 
 }  // namespace

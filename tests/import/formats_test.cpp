@@ -15,6 +15,9 @@
 
 namespace {
 
+using Languages::English;
+using Languages::Russian;
+
 struct TSample {
   const char* File;
   std::map<std::string, std::string> Lists;  // folder -> words.txt

@@ -20,8 +20,7 @@ TEST(ImportFuzzRegression, SeedCorpusAndFindingsPass) {
   ASSERT_EQ(std::system(Command.c_str()), 0);
   int Count = 0;
   for (const auto& Entry : std::filesystem::directory_iterator(Dir.Path() / "import")) {
-    std::ifstream In(Entry.path(), std::ios::binary);
-    const std::string Input{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    const std::string Input = FileBytes(Entry.path());
     SCOPED_TRACE(Entry.path().string());
     try {
       CheckImport(reinterpret_cast<const std::uint8_t*>(Input.data()), Input.size());

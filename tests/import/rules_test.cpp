@@ -11,6 +11,9 @@
 
 namespace {
 
+using Languages::English;
+using Languages::Russian;
+
 TSource Table(QList<TColumn> Columns, QList<QStringList> Rows) {
   TSource Source;
   Source.Columns = std::move(Columns);

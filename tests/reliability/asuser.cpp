@@ -48,10 +48,7 @@ TSnapshot Snapshot(const fs::path& Root) {
     } else if (S_ISDIR(Status.st_mode)) {
       Files[Name] = "dir " + Octal(Status.st_mode) + Owner;
     } else if (S_ISREG(Status.st_mode)) {
-      std::ifstream In(It->path(), std::ios::binary);
-      Files[Name] =
-          Octal(Status.st_mode) + Owner +
-          std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+      Files[Name] = Octal(Status.st_mode) + Owner + FileBytes(It->path());
     } else {
       Files[Name] = "other";
     }

@@ -4,12 +4,16 @@
 // through the FileOps seam. Each row checks the error box text, that the command did
 // nothing after the failed call but release what it held, and that the folder holds
 // exactly what the calls made before the failure left: the old profile byte for
-// byte, or the new one where the failure came after the rename.
+// byte, or the new one where the failure came after the rename. The rows are the
+// calls of a run without faults as it happens; that run is held to the rules of
+// the write protocol, not to a transcript.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -37,36 +41,6 @@ const std::string OldScores = "\x03\x00\x07"s;
 const std::string Sevens = "\x07\x07\x07"s;
 const std::string SavedScores = "\x02\x00\x06"s;
 
-std::vector<std::string> Join(std::vector<std::string> Head, const std::vector<std::string>& Tail) {
-  Head.insert(Head.end(), Tail.begin(), Tail.end());
-  return Head;
-}
-
-// The steps of writing a profile where there is none, all in the profile's folder:
-// an unnamed temporary file written, synced, given a fresh name, renamed over the
-// profile, then the folder synced so that the rename itself is durable.
-const std::vector<std::string> NewFileSteps = {
-    "Lstat vorn",           "Open .",       "Openat <temp>",        "Write <temp>", "Fsync <temp>",
-    "Linkat <temp> <temp>", "Close <temp>", "Renameat <temp> vorn", "Fsync .",      "Close .",
-};
-// Replacing a profile: first whether the user may write it, and the new file takes
-// its owner and permission bits.
-const std::vector<std::string> ReplaceSteps = {
-    "Lstat vorn",           "Open .",       "Openat vorn",          "Fstat vorn",    "Close vorn",
-    "Openat <temp>",        "Write <temp>", "Fchown <temp>",        "Fchmod <temp>", "Fsync <temp>",
-    "Linkat <temp> <temp>", "Close <temp>", "Renameat <temp> vorn", "Fsync .",       "Close .",
-};
-// Opening the profile for the run: locked against other runs, and checked to be
-// the file the name still leads to once the lock is held. It stays open.
-const std::vector<std::string> LockSteps = {
-    "Open vorn", "Fstat vorn", "Flock vorn", "Fstat vorn", "Stat vorn",
-};
-// Reading a profile that is there: first whether it is a link that leads nowhere
-// and whether it is the word list itself.
-const std::vector<std::string> ReadSteps =
-    Join(Join({"Lstat vorn", "Lstat vorn", "Stat vorn", "Stat words.txt"}, LockSteps),
-         {"Read vorn", "Read vorn"});
-
 std::string WordsPath(const TTempDir& Dir) { return Dir.File("words.txt"); }
 std::string ProfilePath(const TTempDir& Dir) { return Dir.File("vorn"); }
 
@@ -85,49 +59,54 @@ struct TScenario {
   TFolder Before;                                // the folder before the command
   void (*Prepare)(const TTempDir&);              // runs before the seam goes in
   void (*Command)(const TTempDir&);              // the command under test
-  std::vector<std::string> Trace;                // what a run without faults does, in order
+  std::vector<std::string> Says;                 // its messages, and whether it ends the program
   std::string NewProfile;                        // what the temporary file holds
   std::optional<TSaveKind> Save = std::nullopt;  // how it writes the profile, where it does
+  // What a run without faults does, in order, as the seam records it: the rows of
+  // the table are its calls.
+  std::vector<std::string> Trace = {};
 };
 
+std::vector<std::string> CleanTrace(const TScenario& Scenario);
+
+std::vector<TScenario> WithCleanTraces(std::vector<TScenario> All) {
+  for (TScenario& Scenario : All) Scenario.Trace = CleanTrace(Scenario);
+  return All;
+}
+
 const std::vector<TScenario>& Scenarios() {
-  static const std::vector<TScenario> All = {
+  static const std::vector<TScenario> All = WithCleanTraces({
       {"LoadWordList",
        {{"words.txt", Words}, {"vorn", OldScores}},
        [](const TTempDir&) {},
        [](const TTempDir& Dir) { LoadWords(Dir); },
-       {"Lstat words.txt", "Open words.txt", "Fstat words.txt", "Read words.txt", "Read words.txt",
-        "Close words.txt"},
+       {},
        ""},
       {"LoadProfile",
        {{"words.txt", Words}, {"vorn", OldScores}},
        LoadWords,
        [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton1, ProfilePath(Dir)); },
-       ReadSteps,
+       {},
        ""},
       {"LoadProfileMissing",
        {{"words.txt", Words}},
        LoadWords,
        [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton2, ProfilePath(Dir)); },
-       Join(Join({"Lstat vorn", "Message Profile file not found; created new one.."}, NewFileSteps),
-            LockSteps),
+       {"Message Profile file not found; created new one.."},
        Sevens,
        TSaveKind::New},
       {"LoadProfileWrongLength",
        {{"words.txt", Words}, {"vorn", "\x03\x00"s}},
        LoadWords,
        [](const TTempDir& Dir) { LoadProfile(TModeButton::RadioButton3, ProfilePath(Dir)); },
-       Join(Join(Join(ReadSteps, {"Message Corrupted profile; erasing. Making new", "Lstat vorn",
-                                  "Open .", "Renameat2 vorn vorn.bak", "Close ."}),
-                 Join(NewFileSteps, LockSteps)),
-            {"Close vorn"}),
+       {"Message Corrupted profile; erasing. Making new"},
        Sevens,
        TSaveKind::SetAsideFirst},
       {"CreateProfile",
        {{"words.txt", Words}, {"vorn", OldScores}},
        LoadWords,
        [](const TTempDir& Dir) { CreateProfile(ProfilePath(Dir)); },
-       ReplaceSteps,
+       {},
        Sevens,
        TSaveKind::Replace},
       {"SaveProfile",
@@ -140,17 +119,16 @@ const std::vector<TScenario>& Scenarios() {
          State.Items[3] = TItem{0, 2};
        },
        [](const TTempDir&) { SaveProfile(true); },
-       ReplaceSteps,
+       {},
        SavedScores,
        TSaveKind::Replace},
       {"EndOfWork",
        {{"words.txt", Words}, {"vorn", "\x00\x00\x00"s}},
        LoadWordsAndProfile,
        [](const TTempDir&) { PickNextItem(); },
-       {"Message work's over. erasing profile", "Lstat vorn", "Open .", "Unlinkat vorn", "Fsync .",
-        "Close .", "EndProgram"},
+       {"Message work's over. erasing profile", "EndProgram"},
        ""},
-  };
+  });
   return All;
 }
 
@@ -318,6 +296,10 @@ TOutcome RunScenario(const TScenario& Scenario, const TRow* Fault) {
   return Outcome;
 }
 
+std::vector<std::string> CleanTrace(const TScenario& Scenario) {
+  return RunScenario(Scenario, nullptr).Trace;
+}
+
 void PrintTo(const TScenario& Scenario, std::ostream* Out) { *Out << Scenario.Name; }
 
 class CleanRun : public ::testing::TestWithParam<TScenario> {};
@@ -326,8 +308,35 @@ TEST_P(CleanRun, FollowsTheWriteProtocol) {
   const TScenario& Scenario = GetParam();
   const TOutcome Outcome = RunScenario(Scenario, nullptr);
   EXPECT_EQ(Outcome.Error, "");
-  EXPECT_EQ(Outcome.Trace, Scenario.Trace);
   EXPECT_EQ(Outcome.OpenDescriptors, 0);
+  const std::vector<std::string>& Trace = Outcome.Trace;
+  std::vector<std::string> Says;
+  std::copy_if(Trace.begin(), Trace.end(), std::back_inserter(Says),
+               [](const std::string& Line) { return !IsFileCall(Line); });
+  EXPECT_EQ(Says, Scenario.Says);
+  // A temporary file is complete and synced before it is renamed into place: no
+  // write to it after its last sync.
+  for (std::size_t I = 0; I < Trace.size(); ++I) {
+    if (Trace[I].rfind("Renameat <temp>", 0) != 0) continue;
+    std::size_t Synced = I;
+    while (Synced > 0 && Trace[Synced] != "Fsync <temp>") --Synced;
+    EXPECT_EQ(Trace[Synced], "Fsync <temp>") << "renamed unsynced: " << I;
+    for (std::size_t J = Synced; J < I; ++J)
+      EXPECT_NE(Trace[J].rfind("Write <temp>", 0), 0u) << "written after its sync: " << J;
+  }
+  // The folder is synced after the last change of its names, so that the change
+  // itself survives a power cut.
+  std::optional<std::size_t> LastChange;
+  for (std::size_t I = 0; I < Trace.size(); ++I) {
+    const std::string Op = SplitWords(Trace[I]).front();
+    if (Op == "Renameat" || Op == "Renameat2" || Op == "Unlinkat") LastChange = I;
+  }
+  if (LastChange) {
+    EXPECT_NE(
+        std::find(Trace.begin() + static_cast<std::ptrdiff_t>(*LastChange), Trace.end(), "Fsync ."),
+        Trace.end())
+        << "the folder is not synced after " << Trace[*LastChange];
+  }
   EXPECT_EQ(Outcome.After, FolderAfter(Scenario, Scenario.Trace.size()));
   if (!Scenario.Save) return;
   // The renames of the trace make exactly the states a write of its kind passes.

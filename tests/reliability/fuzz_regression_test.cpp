@@ -28,10 +28,7 @@ struct TTarget {
 
 void PrintTo(const TTarget& Target, std::ostream* Out) { *Out << Target.Name; }
 
-std::string Contents(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
+std::string Contents(const fs::path& File) { return FileBytes(File); }
 
 // Runs every file of Folder through the check; returns how many there were.
 int CheckAll(const TTarget& Target, const fs::path& Folder) {

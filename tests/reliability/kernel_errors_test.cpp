@@ -155,10 +155,7 @@ TEST_F(TinyFilesystem, FullDiskKeepsTheProfile) {
   State.Items[2].Score = 3;
   EXPECT_FILE_ERROR(SaveProfile(true), "Disk full");
   std::string Bytes;
-  {
-    std::ifstream In(Profile(), std::ios::binary);
-    Bytes.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-  }
+  { Bytes = FileBytes(Profile()); }
   EXPECT_EQ(Bytes, "\x07\x07\x07"s);
   for (const auto& Entry : std::filesystem::directory_iterator(Mount))
     EXPECT_EQ(Entry.path().filename(), "vorn");

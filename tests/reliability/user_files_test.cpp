@@ -254,8 +254,7 @@ TEST(TwoCopies, SavingAtOnceLeaveExactlyOneOfTheirProfiles) {
   std::set<std::string> Seen;
   for (bool Running = true; Running;) {
     Running = CopyOfThree.Running() | CopyOfFour.Running();  // both, without a shortcut
-    std::ifstream In(Profile, std::ios::binary);
-    const std::string Bytes{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    const std::string Bytes = FileBytes(Profile);
     ++Reads;
     Seen.insert(Bytes);
     if (Allowed.count(Bytes) == 0) ++Mixed;

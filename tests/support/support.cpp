@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/fileio.h"
@@ -34,7 +35,14 @@ void TTempDir::Write(const std::string& Name, const std::string& Bytes) const {
 std::string TTempDir::Read(const std::string& Name) const {
   std::ifstream In(Root / Name, std::ios::binary);
   if (!In) throw std::runtime_error("cannot read " + Name);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+  return FileBytes(Root / Name);
+}
+
+std::string FileBytes(const std::filesystem::path& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::ostringstream Bytes;
+  if (In.peek() != std::ifstream::traits_type::eof()) Bytes << In.rdbuf();
+  return Bytes.str();
 }
 
 bool TTempDir::Exists(const std::string& Name) const {

@@ -14,6 +14,9 @@
 #include "core/profile.h"
 #include "tests/support/fileseam.h"
 
+// The whole of a file's bytes; empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& Path);
+
 class TTempDir {
  public:
   TTempDir();

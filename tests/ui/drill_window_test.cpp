@@ -30,6 +30,7 @@
 #include "tests/ui/uitest.h"
 #include "ui/announce.h"
 #include "ui/host.h"
+#include "ui/strip.h"
 
 namespace {
 
@@ -127,8 +128,7 @@ QString CommandReached(TDrill& D, const QString& Key, const std::function<void()
 
 // Every field of the sample list's entries: questions, answers, notes and hints.
 std::vector<std::string> SampleFields() {
-  std::ifstream File(WORDSTRIP_SOURCE_DIR "/data/words.txt", std::ios::binary);
-  const std::string Bytes{std::istreambuf_iterator<char>(File), {}};
+  const std::string Bytes = FileBytes(WORDSTRIP_SOURCE_DIR "/data/words.txt");
   std::vector<std::string> Fields;
   std::string Field;
   for (const char C : Bytes) {
@@ -213,6 +213,24 @@ class DrillWindowTest : public QObject {
     QCOMPARE(Control->font().pixelSize(), FontHeight);
     QCOMPARE(Control->font().families(), AskedFamilies());
     if (!Color.isEmpty()) QCOMPARE(TextColor(Control).name(), Color);
+  }
+
+  // The rooms that wordstrip-import --check measures a list's texts against are
+  // the rooms the window's lines leave, one pixel to spare.
+  void roomsAreTheWindows_data() {
+    QTest::addColumn<bool>("Compact");
+    QTest::newRow("normal") << false;
+    QTest::newRow("compact") << true;
+  }
+  void roomsAreTheWindows() {
+    QFETCH(bool, Compact);
+    TDrill D(TwoWords, "\x07\x07", Compact);
+    const TLineRooms Rooms = LineRooms(Compact);
+    QCOMPARE(Rooms.Question, TextRoom(D.W->Question(), D.W->ExitButton()) - 1);
+    QCOMPARE(Rooms.AnswerBox, TextRoom(D.W->AnswerBox()) - 1);
+    QWidget* FeedbackEnd = Compact ? static_cast<QWidget*>(D.W->Marker()) : D.W->AnswerBox();
+    QCOMPARE(Rooms.Feedback, TextRoom(D.W->Feedback(), FeedbackEnd) - 1);
+    QCOMPARE(Rooms.FontHeight, D.W->Question()->font().pixelSize());
   }
 
   void waitsHiddenWithEmptyLines() {

@@ -353,78 +353,70 @@ class SetupWindowTest : public QObject {
       QCOMPARE(W.Question()->text(), Question);
   }
 
-  void missingWordListEndsTheProgram() {
-    TTempDir Dir;
-    Dir.Write("vorn", "\x05\x06");
-    TWindows W;
-    QList<TBoxSeen> Boxes;
-    const int Result =
-        RunInEventLoop([&] { Boxes = W.Run(Dir.File("nothing.txt"), Dir.File("vorn"), {"OK"}); });
-    QCOMPARE(Result, int(EndedProgram));
-    QCOMPARE(Boxes.size(), 1);
-    QCOMPARE(Boxes.front().Text, QStringLiteral("Database file not found. System halted."));
-    QCOMPARE(Boxes.front().Icon, QMessageBox::NoIcon);
-    QCOMPARE(Dir.Read("vorn"), std::string("\x05\x06"));  // untouched
-    QVERIFY(!W.Form1.isVisible());
-    QVERIFY(!W.Form2.isVisible());
+  // What a run command that does not start the drill leaves. A file error keeps
+  // the setup window in its error box: the user may correct the name and run again.
+  // The program ends where there is nothing to drill.
+  void runThatDoesNotStart_data() {
+    QTest::addColumn<QString>("WordList");
+    QTest::addColumn<QString>("Profile");
+    QTest::addColumn<QByteArray>("Scores");  // the profile before and after; empty: none
+    QTest::addColumn<int>("Result");
+    QTest::addColumn<QString>("Box");
+    QTest::addColumn<bool>("Erased");
+    QTest::newRow("missing word list") << "nothing.txt"
+                                       << "vorn" << QByteArray("\x05\x06") << int(EndedProgram)
+                                       << "Database file not found. System halted." << false;
+    QTest::newRow("word list is a folder")
+        << "folder"
+        << "vorn" << QByteArray("\x05\x06") << int(StillRunning) << "File access denied." << false;
+    // Refused before either file is touched.
+    QTest::newRow("profile is the word list") << "words.txt"
+                                              << "words.txt" << QByteArray() << int(StillRunning)
+                                              << "Profile is the database file." << false;
+    QTest::newRow("nothing left to learn") << "words.txt"
+                                           << "vorn" << QByteArray(2, '\0') << int(EndedProgram)
+                                           << "work's over. erasing profile" << true;
   }
-
-  // A file error keeps the setup window: the user may correct the name and try again.
-  void fileErrorKeepsTheSetupWindow() {
+  void runThatDoesNotStart() {
+    QFETCH(QString, WordList);
+    QFETCH(QString, Profile);
+    QFETCH(QByteArray, Scores);
+    QFETCH(int, Result);
+    QFETCH(QString, Box);
+    QFETCH(bool, Erased);
     TTempDir Dir;
     std::filesystem::create_directory(Dir.Path() / "folder");
-    Dir.Write("words.txt", "cat_kot\r\n");
-    Dir.Write("vorn", "\x07");
+    Dir.Write("words.txt", "cat_kot\r\ndog_pyos\r\n");
+    if (!Scores.isEmpty()) Dir.Write("vorn", Scores.toStdString());
     TWindows W;
     QList<TBoxSeen> Boxes;
-    const int Result =
-        RunInEventLoop([&] { Boxes = W.Run(Dir.File("folder"), Dir.File("vorn"), {"OK"}); });
-    QCOMPARE(Result, int(StillRunning));
+    QCOMPARE(RunInEventLoop([&] {
+               Boxes =
+                   W.Run(Dir.File(WordList.toStdString()), Dir.File(Profile.toStdString()), {"OK"});
+             }),
+             Result);
     QCOMPARE(Boxes.size(), 1);
-    QCOMPARE(Boxes.front().Text, QStringLiteral("File access denied."));
+    QCOMPARE(Boxes.front().Text, Box);
+    QVERIFY(!W.Form2.isVisible());
+    QCOMPARE(Dir.Read("words.txt"), std::string("cat_kot\r\ndog_pyos\r\n"));
+    if (Erased || Scores.isEmpty())
+      QVERIFY(!Dir.Exists("vorn"));
+    else
+      QCOMPARE(Dir.Read("vorn"), Scores.toStdString());  // untouched
+    if (Result == EndedProgram) {
+      QVERIFY(!W.Form1.isVisible());
+      if (!Erased) QCOMPARE(Boxes.front().Icon, QMessageBox::NoIcon);
+      return;
+    }
     QCOMPARE(Boxes.front().Icon, QMessageBox::Critical);
     QCOMPARE(Boxes.front().Title, ApplicationTitle());
     QCOMPARE(Boxes.front().Parent, QStringLiteral("Form1"));
     QCOMPARE(Boxes.front().Buttons, QStringList{"OK"});
     QVERIFY(Boxes.front().Centred);
     QVERIFY(W.Form1.isVisible());
-    QVERIFY(!W.Form2.isVisible());
-
+    Dir.Write("vorn", "\x07\x07");
     QCOMPARE(W.Run(Dir.File("words.txt"), Dir.File("vorn")).size(), 0);
     QVERIFY(W.Form2.isVisible());
-  }
-
-  // The profile named as the word list: refused before either file is touched.
-  void profileThatIsTheWordListKeepsTheSetupWindow() {
-    TTempDir Dir;
-    Dir.Write("words.txt", "cat_kot\r\n");
-    TWindows W;
-    QList<TBoxSeen> Boxes;
-    const int Result = RunInEventLoop(
-        [&] { Boxes = W.Run(Dir.File("words.txt"), Dir.File("words.txt"), {"OK"}); });
-    QCOMPARE(Result, int(StillRunning));
-    QCOMPARE(Boxes.size(), 1);
-    QCOMPARE(Boxes.front().Text, QStringLiteral("Profile is the database file."));
-    QCOMPARE(Boxes.front().Icon, QMessageBox::Critical);
-    QVERIFY(W.Form1.isVisible());
-    QVERIFY(!W.Form2.isVisible());
-    QCOMPARE(Dir.Read("words.txt"), std::string("cat_kot\r\n"));
-    QCOMPARE(Dir.Names(), std::vector<std::string>{"words.txt"});
-  }
-
-  void nothingLeftToLearnEndsTheProgramAtRun() {
-    TTempDir Dir;
-    Dir.Write("words.txt", "cat_kot\r\ndog_pyos\r\n");
-    Dir.Write("vorn", std::string(2, '\0'));
-    TWindows W;
-    QList<TBoxSeen> Boxes;
-    const int Result =
-        RunInEventLoop([&] { Boxes = W.Run(Dir.File("words.txt"), Dir.File("vorn"), {"OK"}); });
-    QCOMPARE(Result, int(EndedProgram));
-    QCOMPARE(Boxes.size(), 1);
-    QCOMPARE(Boxes.front().Text, QStringLiteral("work's over. erasing profile"));
-    QVERIFY(!Dir.Exists("vorn"));
-    QVERIFY(!W.Form2.isVisible());
   }
 
   void compactViewIsSetOnce() {
