@@ -10,6 +10,24 @@
 #include "core/wordlist.h"
 #include "import/text.h"
 
+namespace {
+
+// What a keyboard cannot type although the word looks right: a format character
+// (a byte order mark, a zero-width space, a soft hyphen, a direction mark), or a
+// letter written decomposed ("е" and a combining diaeresis where "ё" is typed).
+QString Untypeable(const QString& Word, const QString& Side) {
+  for (const QChar C : Word)
+    if (C.category() == QChar::Other_Format)
+      return QStringLiteral("invisible character U+%1 in the %2 word \"%3\"")
+          .arg(QString::number(C.unicode(), 16).toUpper().rightJustified(4, u'0'), Side, Word);
+  if (Word != Word.normalized(QString::NormalizationForm_C))
+    return QStringLiteral("decomposed letter in the %1 word \"%2\": a keyboard types it whole")
+        .arg(Side, Word);
+  return {};
+}
+
+}  // namespace
+
 std::vector<TProblem> CheckList(const std::string& Bytes, const TFit& Fit) {
   return CheckList(ReadWordList(Bytes), Fit);
 }
@@ -61,6 +79,8 @@ std::vector<TProblem> CheckList(const TWordList& List, const TFit& Fit) {
       const QString Refusal = RefusalOf(Word, Sides[Side]);
       if (!Refusal.isEmpty()) Report(I, Refusal);
       if (Word.isEmpty()) continue;
+      const QString Hidden = Untypeable(Word, Sides[Side]);
+      if (!Hidden.isEmpty()) Report(I, Hidden);
       const auto Earlier = Asked[Side].constFind(Word);
       if (Earlier != Asked[Side].cend())
         Report(I, QStringLiteral("%1 word \"%2\" is also on line %3: the drill takes one of its "

@@ -49,10 +49,14 @@ TEST(CheckTest, NamesEachProblemWithItsLine) {
       "7: note too wide",
       "9: hint 2 too wide",
       "10: English word \"cat\" is also on line 8: the drill takes one of its answers only",
+      "11: invisible character U+200B in the English word \"fi\u200Bsh\"",
+      "12: invisible character U+00AD in the Russian word \"ры\u00ADба\"",
+      "13: decomposed letter in the Russian word \"е\u0308ж\": a keyboard types it whole",
   };
   EXPECT_EQ(Problems("Moscow_Москва\r\nbig cat_тигр\r\n\r\nten_10\r\ncow\r\n"
                      "a_b_c_d_e_f_g_h_i_j_k\r\nrare_необыкновенно_a note longer than twenty\r\n"
-                     "cat_кот_a short note\r\ngo_идти__went_a hint of twenty\r\ncat_кошка\r\n"),
+                     "cat_кот_a short note\r\ngo_идти__went_a hint of twenty\r\ncat_кошка\r\n"
+                     "fi\u200Bsh_рыба\r\nfish_ры\u00ADба\r\nhedgehog_е\u0308ж\r\n"),
             Want);
 }
 
