@@ -559,8 +559,8 @@ TFile OpenFolderAt(int DirFd, const std::string& Name) {
   }
 }
 
-void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefix,
-                    const void* Data, std::size_t Size) {
+void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefix, const void* Data,
+                    std::size_t Size) {
   std::optional<TFile> File;
   std::string Staging;
   for (int Try = 0; Try < MaxTries && !File; ++Try) {

@@ -18,17 +18,17 @@ class QXmlStreamReader;
 // Bounds on what a vocabulary may hold. Real decks are far below them; each is
 // checked before the memory it guards is taken, so that any file ends in a
 // message within bounded time and memory.
-inline constexpr qsizetype MaxFileBytes = 256 << 20;      // a file, or a file inside an archive
-inline constexpr qsizetype MaxTextFileBytes = 64 << 20;      // a text or XML file on its own
-inline constexpr qsizetype MaxFieldCharacters = 1 << 16;  // one field
-inline constexpr qsizetype MaxRows = 200000;              // entries, notes, facts, rows of a file
-inline constexpr qsizetype MaxFieldsPerRow = 1000;        // fields of a row; columns of a table
-inline constexpr qsizetype MaxCells = 4 << 20;            // fields of all rows of a file
-inline constexpr qsizetype MaxDecks = 1000;               // decks or lessons of a file
-inline constexpr int MaxXmlDepth = 256;                   // elements inside each other
-inline constexpr int MaxXmlAttributes = 256;              // attributes of an element
-inline constexpr qsizetype MaxXmlTagBytes = 1 << 20;      // one tag with its attributes
-inline constexpr qsizetype MaxXmlTextBytes = 4 << 20;     // text between two tags
+inline constexpr qsizetype MaxFileBytes = 256 << 20;       // a file, or a file inside an archive
+inline constexpr qsizetype MaxTextFileBytes = 64 << 20;    // a text or XML file on its own
+inline constexpr qsizetype MaxFieldCharacters = 1 << 16;   // one field
+inline constexpr qsizetype MaxRows = 200000;               // entries, notes, facts, rows of a file
+inline constexpr qsizetype MaxFieldsPerRow = 1000;         // fields of a row; columns of a table
+inline constexpr qsizetype MaxCells = 4 << 20;             // fields of all rows of a file
+inline constexpr qsizetype MaxDecks = 1000;                // decks or lessons of a file
+inline constexpr int MaxXmlDepth = 256;                    // elements inside each other
+inline constexpr int MaxXmlAttributes = 256;               // attributes of an element
+inline constexpr qsizetype MaxXmlTagBytes = 1 << 20;       // one tag with its attributes
+inline constexpr qsizetype MaxXmlTextBytes = 4 << 20;      // text between two tags
 inline constexpr qsizetype MaxXmlEntityReferences = 1024;  // to entities the XML declares
 
 // Recognises the format by content; Extension ("csv", "apkg", ...) only breaks ties.

@@ -263,8 +263,8 @@ const TCrafted Crafted[] = {
      "more than 1000 lessons"},
     {"AnkiNoteOfManyFields", "wide.apkg",
      [] {
-       return Zip({{"collection.anki2",
-                    AnkiCollection({"cat\x1f\xD0\xBA\xD0\xBE\xD1\x82" + QByteArray(2000, '\x1f')})}});
+       return Zip({{"collection.anki2", AnkiCollection({"cat\x1f\xD0\xBA\xD0\xBE\xD1\x82" +
+                                                        QByteArray(2000, '\x1f')})}});
      },
      "more than 1000 fields in a note"},
     {"EmptyCompressedCollection", "empty.apkg",
@@ -274,10 +274,14 @@ const TCrafted Crafted[] = {
      },
      "no Anki collection in the package"},
     {"ZipMemberSmallerThanStated", "lie.apkg",
-     [] { return Zip({{"collection.anki2", QByteArray(1000, 'x')}}, 5000); },
+     [] {
+       return Zip({{"collection.anki2", QByteArray(1000, 'x')}}, 5000);
+     },
      "collection.anki2 holds less than its stated size"},
     {"ZipMemberLargerThanStated", "lie.apkg",
-     [] { return Zip({{"collection.anki2", QByteArray(1000, 'x')}}, 10); },
+     [] {
+       return Zip({{"collection.anki2", QByteArray(1000, 'x')}}, 10);
+     },
      "collection.anki2 holds more than its stated size"},
     {"KvtmlInUtf16LittleEndian", "pets.kvtml", [] { return Utf16Kvtml(false); }, ""},
     {"KvtmlInUtf16BigEndian", "pets.kvtml", [] { return Utf16Kvtml(true); }, ""},
@@ -371,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Words, TypeableTextTest, testing::ValuesIn(TextCases),
 // folder). Without Private, a list's private staging name (which the next import
 // removes where a failed unlink left it) is left out.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& Root,
-                                             bool Private = true) {
+                                            bool Private = true) {
   std::map<std::string, std::string> Found;
   for (const auto& Entry : std::filesystem::recursive_directory_iterator(Root)) {
     const std::string Name = std::filesystem::relative(Entry.path(), Root).string();
@@ -408,9 +412,10 @@ TEST(TargetTest, ALinkWhereADeckFolderOrListGoesIsRefusedByName) {
   const auto Before = Snapshot(Dir.Path());
   for (const bool KeepExisting : {false, true}) {
     SCOPED_TRACE(KeepExisting ? "as a file manager opens it" : "as a command");
-    EXPECT_EQ(RefusalOf({{"A", {{"a", "а", ""}}}, {"Pets", {{"c", "к", ""}}}}, Target, KeepExisting),
-              (Target / "Pets").string() +
-                  " is a symbolic link; nothing was written (a link is never followed)");
+    EXPECT_EQ(
+        RefusalOf({{"A", {{"a", "а", ""}}}, {"Pets", {{"c", "к", ""}}}}, Target, KeepExisting),
+        (Target / "Pets").string() +
+            " is a symbolic link; nothing was written (a link is never followed)");
     EXPECT_EQ(RefusalOf({{"Real", {{"c", "к", ""}}}}, Target, KeepExisting),
               (Target / "Real/words.txt").string() +
                   " is a symbolic link; nothing was written (a link is never followed)");
@@ -420,8 +425,8 @@ TEST(TargetTest, ALinkWhereADeckFolderOrListGoesIsRefusedByName) {
 
 TEST(TargetTest, DecksNeverTakeTheMenusNamesNorStartWithADotOrDash) {
   std::vector<TDeck> Decks;
-  for (const char* Title : {"words.txt", "vorn", "VORN.bak.2", "words.txt.aB3dE9", "-rf", ".profile",
-                            "--", "vorn 1"})
+  for (const char* Title :
+       {"words.txt", "vorn", "VORN.bak.2", "words.txt.aB3dE9", "-rf", ".profile", "--", "vorn 1"})
     Decks.push_back({Title, {{"a", "б", ""}}});
   std::vector<std::string> Folders;
   for (const TListPlan& List : PlanLists(Decks, "file")) Folders.push_back(List.Folder);
@@ -524,10 +529,10 @@ TEST(AllOrNothingTest, AFullDiskLeavesNoListAndNoFolderOfTheImport) {
 TEST(StagingTest, AKilledImportsFilesGoAtTheNextImport) {
   TTempDir Dir;
   std::filesystem::create_directories(Dir.Path() / "Pets");
-  Dir.Write("Pets/.words.txt.aB3dE9", "half_a-list");       // abandoned
-  Dir.Write("Pets/.words.txt.Busy12", "another_import");    // being written
-  Dir.Write("Pets/.words.txt.short", "mine");               // another pattern
-  Dir.Write("Pets/.wordstrip-Qw3rty", "\x07");              // the drill's own
+  Dir.Write("Pets/.words.txt.aB3dE9", "half_a-list");     // abandoned
+  Dir.Write("Pets/.words.txt.Busy12", "another_import");  // being written
+  Dir.Write("Pets/.words.txt.short", "mine");             // another pattern
+  Dir.Write("Pets/.wordstrip-Qw3rty", "\x07");            // the drill's own
   std::filesystem::create_symlink("words.txt", Dir.Path() / "Pets/.words.txt.Link12");
   // Locked through a descriptor of its own, as another import holds its file.
   const int Busy = open(Dir.File("Pets/.words.txt.Busy12").c_str(), O_RDONLY | O_CLOEXEC);
