@@ -19,5 +19,6 @@ int main(int argc, char* argv[]) {
   TForm2 Form2;
   Form1.SetDrillWindow(&Form2);
   ShowFirstWindow(&Form1);
-  return QApplication::exec();
+  const int Status = QApplication::exec();
+  return State.WorkOver ? WorkOverExitStatus : Status;
 }

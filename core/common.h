@@ -66,9 +66,14 @@ struct TTrainingState {
   std::uint8_t HintStep = 0;
   bool CompactView = false;
   bool DisguiseOn = false;
+  bool WorkOver = false;  // every entry was learned: the run ended by the end of the work
 };
 
 extern TTrainingState State;  // the one training state
+
+// The program's exit status when its run ended by the end of the work, so that
+// whoever started it on one list of a deck can go on with the next.
+constexpr int WorkOverExitStatus = 3;
 
 void ResetState();  // everything back to empty, zero, false
 

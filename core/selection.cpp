@@ -23,6 +23,7 @@ std::int32_t PickNextItem() {
   std::int32_t P = 1;
   while (P <= State.EntryCount && State.Items[P].Score == 0) ++P;
   if (P > State.EntryCount) {
+    State.WorkOver = true;
     ShowMessage("work's over. erasing profile");
     // Nothing is left to drill, so the program ends whatever happens to the file; a
     // failure is still reported, and the window ends the program after its box.

@@ -8,11 +8,15 @@
 // deck of its own; a deck that mixes note types becomes one per type.
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <chrono>
 #include <memory>
 
 #include "import/deck.h"
@@ -27,30 +31,73 @@ struct TNoteType {
   QStringList Fields;
 };
 
+// Bounds on the work a collection may ask for: a hostile database may hold a
+// deep recursive view, a huge join or generated columns that burn time on every
+// row read.
+constexpr auto QueryTime = std::chrono::seconds(5);
+constexpr long MaxProgressCalls = 2'000'000;  // of ProgressSteps virtual machine steps each
+constexpr int ProgressSteps = 1000;
+constexpr int MaxValueBytes = 16 << 20;   // a note's fields, far above any real one
+constexpr qsizetype MaxNoteFields = 256;  // note types of real decks have a handful
+
 class TDatabase {
  public:
-  // Opens a copy of Bytes in memory, read-only: nothing touches the disk.
-  explicit TDatabase(const QByteArray& Bytes) {
-    if (sqlite3_open_v2(":memory:", &Db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-      throw EImportError("cannot open an in-memory database");
-    const auto Size = static_cast<sqlite3_int64>(Bytes.size());
-    auto* Copy = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(Size)));
-    if (Copy == nullptr) throw EImportError("out of memory for the Anki collection");
-    std::copy(Bytes.begin(), Bytes.end(), Copy);
-    if (sqlite3_deserialize(Db, "main", Copy, Size, Size,
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) !=
-        SQLITE_OK)
-      throw NotACollection();
-    // A hostile database may ask for endless work (a deep recursive view, a
-    // huge join); give up after a bounded number of steps.
-    sqlite3_progress_handler(
-        Db, 1000, [](void* Count) { return ++*static_cast<long*>(Count) > 200000 ? 1 : 0; },
-        &Steps);
+  // Opens a private copy of Bytes (and of its write-ahead log, when there is
+  // one) as an untrusted database: read-only, in a folder only this user can
+  // enter, with none of SQLite's features that run code or write.
+  explicit TDatabase(const QByteArray& Bytes, const QByteArray& Wal) {
+    try {
+      Open(Bytes, Wal);
+    } catch (...) {
+      sqlite3_close(Db);  // no destructor runs for a half-made object
+      throw;
+    }
   }
   ~TDatabase() { sqlite3_close(Db); }
   TDatabase(const TDatabase&) = delete;
   TDatabase& operator=(const TDatabase&) = delete;
 
+ private:
+  void Open(const QByteArray& Bytes, const QByteArray& Wal) {
+    if (!Folder.isValid()) throw EImportError("cannot make a private temporary folder");
+    QFile::setPermissions(Folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString Path = Folder.filePath(QStringLiteral("collection"));
+    WritePrivate(Path, Bytes);
+    if (!Wal.isEmpty()) WritePrivate(Path + QStringLiteral("-wal"), Wal);
+    // Without its log, a collection in write-ahead-log mode (as Anki keeps it)
+    // is read as it stands, and nothing is made beside it.
+    const QByteArray Uri = "file:" + QUrl::toPercentEncoding(Path, "/") +
+                           (Wal.isEmpty() ? "?mode=ro&immutable=1" : "?mode=ro");
+    if (sqlite3_open_v2(Uri.constData(), &Db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_PRIVATECACHE,
+                        nullptr) != SQLITE_OK)
+      throw NotACollection(Db != nullptr ? sqlite3_errmsg(Db) : "out of memory");
+    sqlite3_extended_result_codes(Db, 1);
+    for (const auto& [Option, Value] :
+         {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+          std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+          std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}})
+      if (sqlite3_db_config(Db, Option, Value, nullptr) != SQLITE_OK)
+        throw EImportError("this SQLite cannot open a database safely");
+    sqlite3_limit(Db, SQLITE_LIMIT_LENGTH, MaxValueBytes);
+    sqlite3_limit(Db, SQLITE_LIMIT_ATTACHED, 0);
+    Deadline = std::chrono::steady_clock::now() + QueryTime;
+    sqlite3_progress_handler(
+        Db, ProgressSteps,
+        [](void* Self) {
+          auto* Database = static_cast<TDatabase*>(Self);
+          return ++Database->Steps > MaxProgressCalls ||
+                         std::chrono::steady_clock::now() > Database->Deadline
+                     ? 1
+                     : 0;
+        },
+        this);
+    // A bounded page cache, and no file mapped into memory.
+    Execute("PRAGMA cache_size = -4096");
+    Execute("PRAGMA mmap_size = 0");
+  }
+
+ public:
   static EImportError NotACollection(const char* Detail = nullptr) {
     return EImportError(std::string("an SQLite database that is not an Anki collection") +
                         (Detail != nullptr ? std::string(" (") + Detail + ")" : std::string()));
@@ -78,14 +125,30 @@ class TDatabase {
     for (;;) {
       const int Step = sqlite3_step(Raw);
       if (Step == SQLITE_DONE) return;
+      if (Step == SQLITE_INTERRUPT)
+        throw EImportError("an Anki collection that asks for endless work; not read");
       if (Step != SQLITE_ROW) throw NotACollection(sqlite3_errmsg(Db));
       Row(Raw);
     }
   }
 
  private:
+  static void WritePrivate(const QString& Path, const QByteArray& Bytes) {
+    QFile File(Path);
+    if (!File.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !File.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        File.write(Bytes) != Bytes.size() || !File.flush())
+      throw EImportError("cannot copy the Anki collection to a private temporary folder: " +
+                         File.errorString().toStdString());
+  }
+  void Execute(const char* Sql) {
+    Query(Sql, {}, [](sqlite3_stmt*) {});
+  }
+
+  QTemporaryDir Folder;
   sqlite3* Db = nullptr;
   long Steps = 0;
+  std::chrono::steady_clock::time_point Deadline;
 };
 
 QString Text(sqlite3_stmt* Statement, int Column) {
@@ -103,17 +166,20 @@ QJsonObject JsonObject(const QString& Json) {
   return Document.object();
 }
 
-// The last part of a deck's name: Anki nests decks as "Parent::Child", stored
-// with 0x1f between the parts in newer collections.
-QString ShortDeckName(QString Name) {
+// A deck's name with its path: Anki nests decks as "Parent::Child", stored with
+// 0x1f between the parts in newer collections; "WORDS::rus-en" is "WORDS - rus-en".
+QString DeckName(QString Name) {
   Name.replace(FieldSeparator, QStringLiteral("::"));
-  return Name.section(QStringLiteral("::"), -1).trimmed();
+  QStringList Parts = Name.split(QStringLiteral("::"));
+  for (QString& Part : Parts) Part = Part.trimmed();
+  Parts.removeAll(QString());
+  return Parts.join(QStringLiteral(" - "));
 }
 
 }  // namespace
 
-QList<TSource> ReadAnkiCollection(const QByteArray& Database) {
-  TDatabase Db(Database);
+QList<TSource> ReadAnkiCollection(const QByteArray& Database, const QByteArray& Wal) {
+  TDatabase Db(Database, Wal);
   QHash<qint64, TNoteType> Types;
   QHash<qint64, QString> Decks;
   if (Db.HasTable("notetypes") && Db.HasTable("fields")) {
@@ -121,9 +187,8 @@ QList<TSource> ReadAnkiCollection(const QByteArray& Database) {
              [&](sqlite3_stmt* S) { Types[sqlite3_column_int64(S, 0)].Name = Text(S, 1); });
     Db.Query("SELECT ntid, name FROM fields ORDER BY ntid, ord", {},
              [&](sqlite3_stmt* S) { Types[sqlite3_column_int64(S, 0)].Fields << Text(S, 1); });
-    Db.Query("SELECT id, name FROM decks", {}, [&](sqlite3_stmt* S) {
-      Decks[sqlite3_column_int64(S, 0)] = ShortDeckName(Text(S, 1));
-    });
+    Db.Query("SELECT id, name FROM decks", {},
+             [&](sqlite3_stmt* S) { Decks[sqlite3_column_int64(S, 0)] = DeckName(Text(S, 1)); });
   } else if (Db.HasTable("col")) {
     Db.Query("SELECT models, decks FROM col LIMIT 1", {}, [&](sqlite3_stmt* S) {
       const QJsonObject Models = JsonObject(Text(S, 0));
@@ -141,41 +206,52 @@ QList<TSource> ReadAnkiCollection(const QByteArray& Database) {
       const QJsonObject DeckList = JsonObject(Text(S, 1));
       for (auto It = DeckList.begin(); It != DeckList.end(); ++It)
         Decks[It.key().toLongLong()] =
-            ShortDeckName(It.value().toObject().value(QLatin1String("name")).toString());
+            DeckName(It.value().toObject().value(QLatin1String("name")).toString());
     });
   } else {
     throw TDatabase::NotACollection("it has no note types");
   }
   if (!Db.HasTable("notes") || !Db.HasTable("cards")) throw TDatabase::NotACollection("no notes");
 
+  // Each note's deck is that of its first card. Only the columns needed are
+  // read: a column computed by a hostile schema is never asked for.
+  QHash<qint64, QPair<qint64, qint64>> DeckOfNote;  // note -> (card's ord, deck)
+  Db.Query("SELECT nid, ord, did FROM cards", {}, [&](sqlite3_stmt* S) {
+    const qint64 Note = sqlite3_column_int64(S, 0), Ord = sqlite3_column_int64(S, 1);
+    const auto Found = DeckOfNote.constFind(Note);
+    if (Found == DeckOfNote.constEnd() || Ord < Found->first)
+      DeckOfNote.insert(Note, {Ord, sqlite3_column_int64(S, 2)});
+  });
+
   // One table per deck and note type, in the order their first notes came.
   QList<TSource> Sources;
   QMap<QPair<qint64, qint64>, qsizetype> Index;
   QHash<qint64, int> TypesPerDeck;
   int NoteNumber = 0;
-  Db.Query(
-      "SELECT n.mid, n.flds, (SELECT c.did FROM cards c WHERE c.nid = n.id ORDER BY c.ord LIMIT 1) "
-      "FROM notes n ORDER BY n.id",
-      {}, [&](sqlite3_stmt* S) {
-        RequireAtMost(++NoteNumber, MaxRows, "notes");
-        const qint64 Type = sqlite3_column_int64(S, 0);
-        const qint64 Deck = sqlite3_column_int64(S, 2);
-        const auto Key = qMakePair(Deck, Type);
-        if (!Index.contains(Key)) {
-          RequireAtMost(Sources.size() + 1, MaxDecks, "decks");
-          Index[Key] = Sources.size();
-          TypesPerDeck[Deck] += 1;
-          TSource Source;
-          Source.Html = true;
-          Source.Title = Decks.value(Deck);
-          for (const QString& Name : Types.value(Type).Fields) Source.Columns << ColumnNamed(Name);
-          Sources << Source;
-        }
-        TRow Row{QStringLiteral("note %1").arg(NoteNumber), Text(S, 1).split(FieldSeparator)};
-        RequireAtMost(Row.Fields.size(), MaxFieldsPerRow, "fields in a note");
-        for (const QString& Field : Row.Fields) RequireFieldSize(Field, Row.Where);
-        Sources[Index[Key]].Rows << Row;
-      });
+  Db.Query("SELECT id, mid, flds FROM notes ORDER BY id", {}, [&](sqlite3_stmt* S) {
+    RequireAtMost(++NoteNumber, MaxRows, "notes");
+    const qint64 Type = sqlite3_column_int64(S, 1);
+    const qint64 Deck = DeckOfNote.value(sqlite3_column_int64(S, 0)).second;
+    const auto Key = qMakePair(Deck, Type);
+    if (!Index.contains(Key)) {
+      RequireAtMost(Sources.size() + 1, MaxDecks, "decks");
+      Index[Key] = Sources.size();
+      TypesPerDeck[Deck] += 1;
+      TSource Source;
+      Source.Html = Source.PageText = true;
+      Source.Title = Decks.value(Deck);
+      for (const QString& Name : Types.value(Type).Fields) Source.Columns << ColumnNamed(Name);
+      Sources << Source;
+    }
+    TRow Row{QStringLiteral("note %1").arg(NoteNumber), Text(S, 2).split(FieldSeparator)};
+    if (Row.Fields.size() > MaxNoteFields)
+      throw EImportError(QStringLiteral("%1: more than %2 fields; not a vocabulary")
+                             .arg(Row.Where)
+                             .arg(MaxNoteFields)
+                             .toStdString());
+    for (const QString& Field : Row.Fields) RequireFieldSize(Field, Row.Where);
+    Sources[Index[Key]].Rows << Row;
+  });
   // A deck with notes of several types: one list per type, named after both.
   for (auto It = Index.begin(); It != Index.end(); ++It) {
     if (TypesPerDeck.value(It.key().first) < 2) continue;

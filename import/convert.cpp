@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 #include "import/text.h"
 
@@ -13,6 +14,7 @@ namespace {
 struct TLanguageName {
   const char* Code;
   const char* Name;  // in English, for messages
+  char Script;       // 'L' Latin, 'C' Cyrillic, 'O' other
   QStringList Spellings;
 };
 
@@ -21,25 +23,101 @@ struct TLanguageName {
 // under the name the file gives it.
 const QList<TLanguageName>& KnownLanguages() {
   static const QList<TLanguageName> Known = {
-      {"en", "English", {"en", "eng", "english", "английский", "англ", "англ."}},
-      {"ru", "Russian", {"ru", "rus", "russian", "русский", "рус", "рус."}},
-      {"de", "German", {"de", "deu", "ger", "german", "deutsch", "немецкий"}},
-      {"fr", "French", {"fr", "fra", "fre", "french", "français", "francais", "французский"}},
-      {"es", "Spanish", {"es", "spa", "spanish", "español", "espanol", "испанский"}},
-      {"it", "Italian", {"it", "ita", "italian", "italiano", "итальянский"}},
-      {"uk", "Ukrainian", {"uk", "ukr", "ukrainian", "українська", "украинский"}},
-      {"pl", "Polish", {"pl", "pol", "polish", "polski", "польский"}},
-      {"ja", "Japanese", {"ja", "jpn", "japanese", "日本語", "японский"}},
-      {"zh", "Chinese", {"zh", "zho", "chi", "chinese", "中文", "китайский"}},
-      {"sv", "Swedish", {"sv", "swe", "swedish", "svenska", "шведский"}},
+      {"en", "English", 'L', {"en", "eng", "english", "английский", "англ", "англ."}},
+      {"ru", "Russian", 'C', {"ru", "rus", "russian", "русский", "рус", "рус."}},
+      {"de", "German", 'L', {"de", "deu", "ger", "german", "deutsch", "немецкий"}},
+      {"fr", "French", 'L', {"fr", "fra", "fre", "french", "français", "francais", "французский"}},
+      {"es", "Spanish", 'L', {"es", "spa", "spanish", "español", "espanol", "испанский"}},
+      {"it", "Italian", 'L', {"it", "ita", "italian", "italiano", "итальянский"}},
+      {"pt", "Portuguese", 'L', {"pt", "por", "portuguese", "português", "португальский"}},
+      {"nl", "Dutch", 'L', {"nl", "nld", "dut", "dutch", "nederlands", "голландский"}},
+      {"pl", "Polish", 'L', {"pl", "pol", "polish", "polski", "польский"}},
+      {"cs", "Czech", 'L', {"cs", "ces", "cze", "czech", "čeština", "чешский"}},
+      {"tr", "Turkish", 'L', {"tr", "tur", "turkish", "türkçe", "турецкий"}},
+      {"uz", "Uzbek", 'L', {"uz", "uzb", "uzbek", "oʻzbek", "o'zbek", "o‘zbek", "узбекский"}},
+      {"az", "Azerbaijani", 'L', {"az", "aze", "azerbaijani", "azərbaycan", "азербайджанский"}},
+      {"ro", "Romanian", 'L', {"ro", "ron", "rum", "romanian", "română", "румынский"}},
+      {"hu", "Hungarian", 'L', {"hu", "hun", "hungarian", "magyar", "венгерский"}},
+      {"fi", "Finnish", 'L', {"fi", "fin", "finnish", "suomi", "финский"}},
+      {"sv", "Swedish", 'L', {"sv", "swe", "swedish", "svenska", "шведский"}},
+      {"da", "Danish", 'L', {"da", "dan", "danish", "dansk", "датский"}},
+      {"no", "Norwegian", 'L', {"nb", "nn", "nor", "norwegian", "norsk", "норвежский"}},
+      {"eo", "Esperanto", 'L', {"eo", "epo", "esperanto", "эсперанто"}},
+      {"la", "Latin", 'L', {"la", "lat", "latin", "latina", "латынь", "латинский"}},
+      {"uk", "Ukrainian", 'C', {"uk", "ukr", "ua", "ukrainian", "українська", "украинский"}},
+      {"be", "Belarusian", 'C', {"be", "bel", "belarusian", "беларуская", "белорусский"}},
+      {"bg", "Bulgarian", 'C', {"bg", "bul", "bulgarian", "български", "болгарский"}},
+      {"sr", "Serbian", 'C', {"sr", "srp", "serbian", "српски", "srpski", "сербский"}},
+      {"mk", "Macedonian", 'C', {"mk", "mkd", "macedonian", "македонски", "македонский"}},
+      {"kk", "Kazakh", 'C', {"kk", "kaz", "kazakh", "қазақ", "казахский"}},
+      {"ky", "Kyrgyz", 'C', {"ky", "kir", "kyrgyz", "кыргыз", "киргизский"}},
+      {"tg", "Tajik", 'C', {"tg", "tgk", "tajik", "тоҷикӣ", "таджикский"}},
+      {"tt", "Tatar", 'C', {"tt", "tat", "tatar", "татар", "татарский"}},
+      {"mn", "Mongolian", 'C', {"mn", "mon", "mongolian", "монгол", "монгольский"}},
+      {"ja", "Japanese", 'O', {"ja", "jpn", "japanese", "日本語", "японский"}},
+      {"zh", "Chinese", 'O', {"zh", "zho", "chi", "chinese", "中文", "китайский"}},
+      {"ko", "Korean", 'O', {"ko", "kor", "korean", "한국어", "корейский"}},
+      {"el", "Greek", 'O', {"el", "ell", "gre", "greek", "ελληνικά", "греческий"}},
+      {"he", "Hebrew", 'O', {"he", "heb", "hebrew", "עברית", "иврит"}},
+      {"ar", "Arabic", 'O', {"ar", "ara", "arabic", "العربية", "арабский"}},
+      {"ka", "Georgian", 'O', {"ka", "kat", "geo", "georgian", "ქართული", "грузинский"}},
+      {"hy", "Armenian", 'O', {"hy", "hye", "arm", "armenian", "հայերեն", "армянский"}},
   };
   return Known;
 }
 
+const TLanguageName* Known(const QString& Code) {
+  for (const TLanguageName& Language : KnownLanguages())
+    if (Code == QLatin1String(Language.Code)) return &Language;
+  return nullptr;
+}
+
 QString DisplayName(const QString& Language) {
-  for (const TLanguageName& Known : KnownLanguages())
-    if (Language == QLatin1String(Known.Code)) return QLatin1String(Known.Name);
-  return Language;
+  const TLanguageName* Language_ = Known(Language);
+  return Language_ != nullptr ? QLatin1String(Language_->Name) : Language;
+}
+
+// Letters that only some languages of a script write, most telling first:
+// a side in Latin letters that is not English, or in Cyrillic that is not
+// Russian, shows them in many of its words.
+struct TTellingLetters {
+  const char* Code;
+  QString Letters;
+};
+const QList<TTellingLetters>& TellingLetters(bool Cyrillic) {
+  static const QList<TTellingLetters> Latin = {
+      {"uz", QStringLiteral("ʻ")},
+      {"tr", QStringLiteral("şğı")},
+      {"az", QStringLiteral("əğş")},
+      {"pl", QStringLiteral("łąęśźżćń")},
+      {"cs", QStringLiteral("řěůš")},
+      {"ro", QStringLiteral("șțşţă")},
+      {"hu", QStringLiteral("őű")},
+      {"de", QStringLiteral("ßäöü")},
+      {"sv", QStringLiteral("åäö")},
+      {"da", QStringLiteral("æøå")},
+      {"es", QStringLiteral("ñ¿¡áíóú")},
+      {"pt", QStringLiteral("ãõç")},
+      {"fr", QStringLiteral("èêçœàùâîôûëïé")},
+      {"eo", QStringLiteral("ĉĝĥĵŝŭ")},
+  };
+  static const QList<TTellingLetters> Cyrillic_ = {
+      {"uk", QStringLiteral("іїєґ")},     {"be", QStringLiteral("ўі")},
+      {"sr", QStringLiteral("ђћџјљњ")},   {"mk", QStringLiteral("ѓќѕјљњ")},
+      {"kk", QStringLiteral("әғқңөұүһ")}, {"tg", QStringLiteral("ғӣқӯҳҷ")},
+      {"tt", QStringLiteral("әөүҗңһ")},   {"ky", QStringLiteral("ңөү")},
+      {"mn", QStringLiteral("өү")},
+  };
+  return Cyrillic ? Cyrillic_ : Latin;
+}
+
+// Uzbek writes its oʻ and gʻ with an apostrophe where the turned comma is missing.
+bool HasUzbekApostrophe(const QString& Word) {
+  static const QRegularExpression Apostrophe(QStringLiteral("[og]['‘’ʼ`][a-z]"));
+  static const QString Marks = QStringLiteral("'‘’ʼ`");
+  bool Any = false;
+  for (const QChar C : Word) Any = Any || Marks.contains(C);
+  return Any && Word.contains(Apostrophe);
 }
 
 // Letters of each script in a text.
@@ -63,14 +141,16 @@ TScripts ScriptsOf(const QString& Text) {
   return Scripts;
 }
 
-QString Field(const TRow& Row, qsizetype Column) {
-  return Column >= 0 && Column < Row.Fields.size() ? Row.Fields[Column] : QString();
+QString Field(const QList<QStringList>& Rows, qsizetype Row, qsizetype Column) {
+  const QStringList& Fields = Rows[Row];
+  return Column >= 0 && Column < Fields.size() ? Fields[Column] : QString();
 }
 
 struct TColumns {
   qsizetype English = -1;
   qsizetype Russian = -1;
-  bool ByScript = false;  // nothing declared: each row may still turn out swapped
+  bool ByScript = false;     // nothing declared: each row may still turn out swapped
+  QList<qsizetype> Dropped;  // columns that hold nothing for a learner: numbers, ids, tags
 };
 
 [[noreturn]] void RefuseLanguages(const QStringList& Has) {
@@ -83,116 +163,406 @@ struct TColumns {
   throw EImportError(Text.toStdString());
 }
 
-TColumns FindColumns(const TSource& Source) {
+// The languages a deck's name declares: "Uz-Ru", "English–Russian", "Ukrainian
+// words". A short code counts only beside another one, so that "it" or "be" in a
+// name of words says nothing.
+QStringList LanguagesOfTitle(const QString& Title) {
+  static const QRegularExpression Parts(QStringLiteral("[^\\p{L}ʻ']+"));
+  QStringList Codes, Names;
+  for (const QString& Part : Title.split(Parts, Qt::SkipEmptyParts)) {
+    const QString Language = LanguageOfName(Part);
+    if (Language.isEmpty()) continue;
+    (Part.size() <= 3 ? Codes : Names) << Language;
+  }
+  if (Codes.size() >= 2) Names += Codes;
+  Names.removeDuplicates();
+  return Names;
+}
+
+// An answer without what brackets clarify: "учиться (в университете)".
+QString WithoutBrackets(const QString& Text) {
+  QString Plain;
+  int Depth = 0;
+  for (const QChar C : Text) {
+    if (C == u'(' || C == u'[') ++Depth;
+    if (Depth == 0) Plain += C;
+    if ((C == u')' || C == u']') && Depth > 0) --Depth;
+  }
+  return OneLine(Plain);
+}
+
+// The language that many words of a column are told by their letters to be, when
+// it is not the one expected there: empty when none is.
+QString LanguageByLetters(const QList<QStringList>& Rows, qsizetype Column, bool Cyrillic,
+                          QString& Letters) {
+  const QList<TTellingLetters>& Telling = TellingLetters(Cyrillic);
+  // Which languages each telling letter stands for, one bit each: every letter
+  // of a column is looked up once.
+  QHash<QChar, quint32> LanguagesOf;
+  for (qsizetype L = 0; L < Telling.size(); ++L)
+    for (const QChar C : Telling[L].Letters) LanguagesOf[C] |= 1U << L;
+  const qsizetype Uzbek = Cyrillic ? -1 : 0;  // first of the Latin list
+  QList<int> Counts(Telling.size());
+  QList<QSet<QChar>> Seen(Telling.size());
+  int Words = 0;
+  for (qsizetype R = 0; R < Rows.size(); ++R) {
+    const QString Text = WithoutBrackets(Field(Rows, R, Column)).toLower();  // no transcriptions
+    if (Text.isEmpty()) continue;
+    ++Words;
+    quint32 Found = 0;
+    for (const QChar C : Text) {
+      if (C.unicode() < 0x80) continue;
+      const quint32 Languages = LanguagesOf.value(C);
+      Found |= Languages;
+      for (qsizetype L = 0; L < Telling.size(); ++L)
+        if ((Languages & (1U << L)) != 0 && Seen[L].size() < 4) Seen[L].insert(C);
+    }
+    if (Uzbek >= 0 && (Found & 1U) == 0 && HasUzbekApostrophe(Text)) {
+      Found |= 1U;
+      Seen[Uzbek].insert(u'\'');
+    }
+    for (qsizetype L = 0; L < Telling.size(); ++L)
+      if ((Found & (1U << L)) != 0) ++Counts[L];
+  }
+  // A few loanwords ("café", "naïve") tell nothing; a language's own letters
+  // come back in a good share of its words.
+  const int Needed = std::max(3, Words / 20);
+  qsizetype Best = -1;
+  for (qsizetype L = 0; L < Telling.size(); ++L)
+    if (Counts[L] >= Needed && (Best < 0 || Counts[L] > Counts[Best])) Best = L;
+  if (Best < 0) return {};
+  QStringList Shown;
+  for (const QChar C : Telling[Best].Letters)
+    if (Seen[Best].contains(C)) Shown << QString(C);
+  if (Seen[Best].contains(u'\'')) Shown << QStringLiteral("oʻ or gʻ written with an apostrophe");
+  Letters = Shown.join(u", "_qs);
+  return QLatin1String(Telling[Best].Code);
+}
+
+bool IsWordHeading(const QString& Heading);
+
+// Whether every filled cell of a column is a number: row numbers, ids, counts.
+bool NumbersOnly(const QList<QStringList>& Rows, qsizetype Column) {
+  static const QRegularExpression Number(QStringLiteral("^[#№]?\\s*[0-9]+([.,:][0-9]+)*[.)]?$"));
+  bool Any = false;
+  for (qsizetype R = 0; R < Rows.size(); ++R) {
+    const QString Cell = Field(Rows, R, Column).trimmed();
+    if (Cell.isEmpty()) continue;
+    if (!Number.match(Cell).hasMatch()) return false;
+    Any = true;
+  }
+  return Any;
+}
+
+// Columns named for what no learner asks to see.
+bool IsBookkeeping(const QString& Name) {
+  static const QSet<QString> Names = {
+      "id",   "ids",       "guid",  "tags",   "tag",   "#",          "no",   "no.",
+      "№",    "nr",        "num",   "number", "rank",  "sort field", "deck", "notetype",
+      "freq", "frequency", "audio", "sound",  "image", "picture"};
+  return Names.contains(Name.trimmed().toLower());
+}
+
+TColumns FindColumns(const TSource& Source, const QList<QStringList>& Rows,
+                     const QString& FallbackTitle) {
   TColumns Found;
   QStringList Declared;
   QList<qsizetype> Open;  // columns of no declared language
   // KWordQuiz gives every column the desktop's locale: a language declared for
   // two word columns tells the sides apart no better than none at all.
+  QHash<QString, QString> Described;  // declared names as messages tell them
   QHash<QString, int> Uses;
   for (const TColumn& Column : Source.Columns)
     if (Column.Language != NoteColumn) ++Uses[Column.Language];
+  // Of several columns of one language ("part_of_speech_en", "word_en",
+  // "sentence_en"), the one named for words holds them; the others are no note.
+  QHash<QString, qsizetype> WordColumn;
   for (qsizetype I = 0; I < Source.Columns.size(); ++I) {
-    const QString& Language = Source.Columns[I].Language;
+    const TColumn& Column = Source.Columns[I];
+    if (Uses.value(Column.Language) < 2 || Column.Language.isEmpty()) continue;
+    static const QRegularExpression Parts(QStringLiteral("[_\\s().-]+"));
+    bool Word = false;
+    for (const QString& Part : Column.Name.split(Parts, Qt::SkipEmptyParts))
+      Word = Word || IsWordHeading(Part);
+    // A column named by its language alone ("ru" beside "ru_topic") holds the words.
+    const TLanguageName* Name = Known(Column.Language);
+    Word = Word || (Name != nullptr && Name->Spellings.contains(Column.Name.trimmed().toLower()));
+    if (Word) WordColumn[Column.Language] = WordColumn.contains(Column.Language) ? -1 : I;
+  }
+  // Rows may have more fields than the file names columns for.
+  qsizetype Widest = Source.Columns.size();
+  for (const QStringList& Row : Rows) Widest = std::max(Widest, Row.size());
+  for (qsizetype I = 0; I < Widest; ++I) {
+    const bool Named = I < Source.Columns.size();
+    const QString Language = Named ? Source.Columns[I].Language : QString();
+    if ((Named && IsBookkeeping(Source.Columns[I].Name)) ||
+        (Language.isEmpty() && NumbersOnly(Rows, I))) {
+      Found.Dropped << I;
+      continue;
+    }
     if (Language == NoteColumn) continue;
-    if (Language.isEmpty() || Uses.value(Language) > 1) {
+    if (Uses.value(Language) > 1 && WordColumn.value(Language, -1) >= 0) {
+      if (WordColumn.value(Language) != I) continue;  // another column of that language
+    } else if (Language.isEmpty() || Uses.value(Language) > 1) {
       Open << I;
       continue;
     }
-    if (!Declared.contains(DisplayName(Language))) Declared << DisplayName(Language);
+    if (!Declared.contains(DisplayName(Language))) {
+      Declared << DisplayName(Language);
+      // A column declared in one script and written in the other (a list of
+      // Ukrainian words saved under the locale "en") is named as it is written.
+      const TLanguageName* Name = Known(Language);
+      TScripts Written;
+      for (const QStringList& Row : Rows) Written.Add(I < Row.size() ? Row[I] : QString());
+      const bool Cyrillic = Written.MostlyCyrillic();
+      if (Name != nullptr && (Cyrillic || Written.MostlyLatin()) &&
+          Name->Script != (Cyrillic ? 'C' : 'L')) {
+        QString Letters;
+        const QString ByLetters = LanguageByLetters(Rows, I, Cyrillic, Letters);
+        Described.insert(
+            DisplayName(Language),
+            (ByLetters.isEmpty()
+                 ? QStringLiteral("words in %1 letters")
+                       .arg(Cyrillic ? QStringLiteral("Cyrillic") : QStringLiteral("Latin"))
+                 : QStringLiteral("%1 (by its letters %2)").arg(DisplayName(ByLetters), Letters)) +
+                QStringLiteral(", declared as ") + DisplayName(Language));
+      }
+    }
     if (Language == English && Found.English < 0) Found.English = I;
     if (Language == Russian && Found.Russian < 0) Found.Russian = I;
   }
-  // Rows may have more fields than the file names columns for.
-  qsizetype Widest = 0;
-  for (const TRow& Row : Source.Rows) Widest = std::max(Widest, Row.Fields.size());
-  for (qsizetype I = Source.Columns.size(); I < Widest; ++I) Open << I;
+  const bool EnglishDeclared = Found.English >= 0, RussianDeclared = Found.Russian >= 0;
 
-  if (Found.English >= 0 && Found.Russian >= 0) return Found;
-  // A side the file leaves undeclared is found by its letters; a file that
-  // declares only other languages is not guessed at.
-  QList<TScripts> Scripts(Open.size());
-  for (const TRow& Row : Source.Rows)
-    for (qsizetype I = 0; I < Open.size(); ++I) Scripts[I].Add(Field(Row, Open[I]));
-  for (qsizetype I = 0; I < Open.size(); ++I) {
-    if (Found.English < 0 && Scripts[I].MostlyLatin() && Declared.isEmpty())
-      Found.English = Open[I];
-    if (Found.Russian < 0 && Scripts[I].MostlyCyrillic()) Found.Russian = Open[I];
+  if (!EnglishDeclared || !RussianDeclared) {
+    // A side the file leaves undeclared is found by its letters; a file that
+    // declares only other languages is not guessed at.
+    QList<TScripts> Scripts(Open.size());
+    for (qsizetype R = 0; R < Rows.size(); ++R)
+      for (qsizetype I = 0; I < Open.size(); ++I) Scripts[I].Add(Field(Rows, R, Open[I]));
+    for (qsizetype I = 0; I < Open.size(); ++I) {
+      if (Found.English < 0 && Scripts[I].MostlyLatin() && Declared.isEmpty())
+        Found.English = Open[I];
+      if (Found.Russian < 0 && Scripts[I].MostlyCyrillic()) Found.Russian = Open[I];
+    }
+    if (Found.English < 0 && Declared == QStringList{QStringLiteral("Russian")}) {
+      for (qsizetype I = 0; I < Open.size() && Found.English < 0; ++I)
+        if (Scripts[I].MostlyLatin()) Found.English = Open[I];
+    }
+    if (Found.English >= 0 && Found.Russian >= 0) {
+      Found.ByScript = Declared.isEmpty();
+    } else {
+      QStringList Has = Declared;
+      bool AnyLatin = false, AnyCyrillic = false;
+      for (const TScripts& S : Scripts) {
+        AnyLatin = AnyLatin || S.Latin > 0;
+        AnyCyrillic = AnyCyrillic || S.Cyrillic > 0;
+      }
+      // Both scripts, but no column mostly in one: the sides change from row to
+      // row (a text export with each card both ways), and each row decides.
+      if (Declared.isEmpty() && AnyLatin && AnyCyrillic && Open.size() >= 2) {
+        Found.English = Open[0];
+        Found.Russian = Open[1];
+        Found.ByScript = true;
+      } else {
+        if (Declared.isEmpty()) {
+          if (AnyLatin) Has << QStringLiteral("words in Latin letters only");
+          if (AnyCyrillic) Has << QStringLiteral("words in Cyrillic letters only");
+        }
+        for (QString& Name : Has) Name = Described.value(Name, Name);
+        RefuseLanguages(Has);
+      }
+    }
   }
-  if (Found.English < 0 && Declared == QStringList{QStringLiteral("Russian")}) {
-    for (qsizetype I = 0; I < Open.size() && Found.English < 0; ++I)
-      if (Scripts[I].MostlyLatin()) Found.English = Open[I];
-  }
-  if (Found.English >= 0 && Found.Russian >= 0) {
-    Found.ByScript = Declared.isEmpty();
-    return Found;
-  }
-  QStringList Has = Declared;
-  bool AnyLatin = false, AnyCyrillic = false;
-  for (const TScripts& S : Scripts) {
-    AnyLatin = AnyLatin || S.Latin > 0;
-    AnyCyrillic = AnyCyrillic || S.Cyrillic > 0;
-  }
-  // Both scripts, but no column mostly in one: the sides change from row to
-  // row (a text export with each card both ways), and each row decides.
-  if (Declared.isEmpty() && AnyLatin && AnyCyrillic && Open.size() >= 2) {
-    Found.English = Open[0];
-    Found.Russian = Open[1];
-    Found.ByScript = true;
-    return Found;
-  }
-  if (Declared.isEmpty()) {
-    if (AnyLatin) Has << QStringLiteral("words in Latin letters only");
-    if (AnyCyrillic) Has << QStringLiteral("words in Cyrillic letters only");
-  }
-  RefuseLanguages(Has);
+
+  // A side found by its script may still be another language of that script:
+  // the deck's name may say so, or its letters do.
+  const QString Title = Source.Title.trimmed().isEmpty() ? FallbackTitle : Source.Title;
+  const QStringList ByTitle = LanguagesOfTitle(Title);
+  const auto Check = [&](qsizetype Column, bool Cyrillic, const QString& Other) {
+    const char Script = Cyrillic ? 'C' : 'L';
+    const QString Expected = Cyrillic ? Russian : English;
+    for (const QString& Language : ByTitle) {
+      const TLanguageName* Name = Known(Language);
+      if (Language != Expected && Name != nullptr && Name->Script == Script &&
+          !ByTitle.contains(Expected))
+        RefuseLanguages({QStringLiteral("%1 (as its name \"%2\" says)")
+                             .arg(DisplayName(Language), OneLine(Title)),
+                         Other});
+    }
+    QString Letters;
+    const QString Language = LanguageByLetters(Rows, Column, Cyrillic, Letters);
+    if (!Language.isEmpty())
+      RefuseLanguages(
+          {QStringLiteral("%1 (by its letters %2)").arg(DisplayName(Language), Letters), Other});
+  };
+  if (!EnglishDeclared) Check(Found.English, false, QStringLiteral("Russian"));
+  if (!RussianDeclared) Check(Found.Russian, true, QStringLiteral("English"));
+  return Found;
 }
 
-// The drill's word from a field, and what goes to the note beside it: the
-// other answers, and the word with its stress marks.
-struct TWordAndNote {
+// The drill's word from a side's field, and what goes to the note beside it.
+struct TSide {
   QString Word;
-  QStringList Note;
+  QString Shown;          // the chosen answer as written, when it differs from the word
+  QStringList Also;       // the other answers
+  QStringList Aside;      // lines in the other side's letters: pronunciation, notes
+  QStringList Examples;   // lines after the answer that are no list of answers
+  bool Long = false;      // an answer of three words or more
+  bool Sentence = false;  // a sentence: three words or more, ending as sentences do
+  QString Text;           // the answer line, for messages
 };
+
+int WordCount(const QString& Text) {
+  return static_cast<int>(Text.split(u' ', Qt::SkipEmptyParts).size());
+}
 
 // Answers written in the other side's letters are no answers of this side:
 // Mnemosyne's text export puts a word's pronunciation and notes on separate
-// lines before and after it ("[buːt]<br>ботинок<br>one of a pair"). The word is
-// the first answer that is not; such lines go to the note as they are.
-TWordAndNote WordOf(const QString& Text, bool Russian) {
-  TWordAndNote Result;
-  const QStringList Answers = Alternatives(Text);
-  if (Answers.isEmpty()) return Result;
-  const auto Foreign = [Russian](const QString& Answer) {
+// lines before and after it ("[buːt]<br>ботинок<br>one of a pair"). Lines of a
+// field are a list of answers when each holds short answers only; else the first
+// is the answer and the others are examples for the note.
+TSide SideOf(const QString& Text, bool RussianSide, bool Verb = false) {
+  TSide Side;
+  const auto Foreign = [RussianSide](const QString& Answer) {
     const TScripts S = ScriptsOf(Answer);
-    return Russian ? S.MostlyLatin() : S.MostlyCyrillic();
+    return RussianSide ? S.MostlyLatin() : S.MostlyCyrillic();
   };
-  qsizetype Chosen = 0;
-  while (Chosen < Answers.size() && Foreign(Answers[Chosen])) ++Chosen;
-  if (Chosen == Answers.size()) Chosen = 0;
-  QStringList Also, Aside;
+  QStringList Lines;
+  for (const QString& Line : Text.split(u'\n')) {
+    const QString Plain = OneLine(Line);
+    if (Plain.isEmpty()) continue;
+    (Foreign(Plain) ? Side.Aside : Lines) << Plain;
+  }
+  if (Lines.isEmpty() && !Side.Aside.isEmpty()) Lines << Side.Aside.takeFirst();
+  bool ShortList = true;
+  for (const QString& Line : Lines) {
+    const QString Plain = WithoutBrackets(Line);
+    ShortList = ShortList && WordCount(Plain) <= 3 &&
+                !QStringLiteral(".!?…").contains(Plain.isEmpty() ? QChar() : Plain.back());
+  }
+  if (!ShortList && Lines.size() > 1) {
+    Side.Examples = Lines.mid(1);
+    Lines = Lines.mid(0, 1);
+  }
+  Side.Text = Lines.join(u", "_qs);
+  QStringList Answers;
+  for (const QString& Line : Lines) Answers += Alternatives(Line);
+  const QString Stripped = WithoutBrackets(Side.Text);
+  // "Ладно!, согласен!" is two answers; "Yes, I like it." is a sentence.
+  bool Phrase = false;
+  for (const QString& Answer : Answers) Phrase = Phrase || WordCount(WithoutBrackets(Answer)) >= 2;
+  Side.Sentence = Phrase && WordCount(Stripped) >= 3 &&
+                  QStringLiteral(".!?…").contains(Stripped.isEmpty() ? QChar() : Stripped.back());
+
+  // The word is the first answer the drill can take.
+  qsizetype Chosen = -1, Fallback = -1;
+  QString ChosenWord, FallbackWord;
+  const auto BaseOf = [RussianSide, Verb](const QString& Answer) {
+    QString Base = WithoutBrackets(Answer);
+    // An English infinitive's "to" is no part of the answer.
+    if (!RussianSide && Verb && Base.startsWith(QLatin1String("to "), Qt::CaseInsensitive) &&
+        WordCount(Base) > 1)
+      Base = Base.mid(3).trimmed();
+    return Base;
+  };
+  for (const QString& Answer : Answers) Side.Long = Side.Long || WordCount(BaseOf(Answer)) >= 3;
+  for (qsizetype I = 0; I < Answers.size(); ++I) {
+    const QString Word = WithoutStress(BaseOf(Answers[I])).toLower();
+    if (Word.isEmpty()) continue;
+    if (Fallback < 0) {
+      Fallback = I;
+      FallbackWord = Word;
+    }
+    if (RefusalOf(Word, QString()).isEmpty()) {
+      Chosen = I;
+      ChosenWord = Word;
+      break;
+    }
+  }
+  if (Chosen < 0) {
+    Chosen = Fallback;
+    ChosenWord = FallbackWord;
+  }
+  if (Chosen < 0) return Side;
+  Side.Word = ChosenWord;
+  const QString& Answer = Answers[Chosen];
+  if (WithoutStress(Answer).toLower() != ChosenWord || Answer.contains(u'\u0301'))
+    Side.Shown = Answer;
   for (qsizetype I = 0; I < Answers.size(); ++I)
-    if (I != Chosen) (Foreign(Answers[I]) ? Aside : Also) << Answers[I];
-  const QString& Word = Answers[Chosen];
-  Result.Word = WithoutStress(Word).toLower();
-  if (Word.contains(u'\u0301')) Result.Note << Word;
-  if (!Also.isEmpty()) Result.Note << QStringLiteral("also: ") + Also.join(u", "_qs);
-  Result.Note << Aside;
-  return Result;
+    if (I != Chosen) Side.Also << Answers[I];
+  return Side;
+}
+
+// Whether a Russian side is a verb: "to" before the English word is an
+// infinitive's only then ("to see" is видеть, "to me" is мне).
+bool IsInfinitive(const TSide& Side) {
+  static const QRegularExpression Infinitive(QStringLiteral("(ть|ти|чь)(ся|сь)?$"));
+  if (Infinitive.match(Side.Word).hasMatch()) return true;
+  for (const QString& Answer : Side.Also)
+    if (Infinitive.match(WithoutBrackets(Answer).section(u' ', 0, 0).toLower()).hasMatch())
+      return true;
+  return false;
 }
 
 // Words that head a column of notes, or of words without naming a language.
 bool IsNoteHeading(const QString& Heading) {
-  static const QSet<QString> Notes = {
-      "note",    "notes",      "comment",    "comments",    "remark",  "remarks", "extra",
-      "example", "примечание", "примечания", "комментарий", "заметка", "пример"};
+  static const QSet<QString> Notes = {"note",     "notes",      "comment",    "comments",
+                                      "remark",   "remarks",    "extra",      "example",
+                                      "examples", "примечание", "примечания", "комментарий",
+                                      "заметка",  "пример",     "примеры"};
   return Notes.contains(Heading.trimmed().toLower());
+}
+bool IsExampleHeading(const QString& Heading) {
+  const QString Name = Heading.trimmed().toLower();
+  return Name.startsWith(QLatin1String("example")) || Name.startsWith(QStringLiteral("пример"));
 }
 bool IsWordHeading(const QString& Heading) {
   static const QSet<QString> Words = {"word",     "words",  "translation", "front",      "back",
                                       "question", "answer", "term",        "definition", "meaning",
                                       "слово",    "слова",  "перевод",     "вопрос",     "ответ"};
   return Words.contains(Heading.trimmed().toLower());
+}
+
+// How wide a text shows in the drill's feedback line, roughly, in tenths of its
+// pixels (its sans-serif font of 17 pixels): enough to cut a note before the
+// window would.
+int EstimatedWidth(const QString& Text) {
+  static const QString Narrow = QStringLiteral("ijlI'.,:;|!ıії");
+  static const QString Slim = QStringLiteral(" ftr()[]-/\"*");
+  static const QString Wide = QStringLiteral("mwшщжюыфMWЖШЩЮФ@%—");
+  int Width = 0;
+  for (const QChar C : Text) {
+    if (Narrow.contains(C))
+      Width += 40;
+    else if (Slim.contains(C))
+      Width += 52;
+    else if (Wide.contains(C))
+      Width += C.isUpper() ? 155 : 140;
+    else if (C.isUpper())
+      Width += 118;
+    else
+      Width += 96;
+  }
+  return Width;
+}
+
+// The room of the feedback line, in the same tenths, less a margin.
+constexpr int NoteRoom = 3300;
+
+// A note cut at a word boundary to what the feedback line shows, marked with "…".
+QString Shortened(const QString& Note) {
+  if (EstimatedWidth(Note) <= NoteRoom) return Note;
+  const int Ellipsis = EstimatedWidth(QStringLiteral(" …"));
+  qsizetype Cut = 0;
+  int Width = 0;
+  for (qsizetype I = 0; I < Note.size(); ++I) {
+    Width += EstimatedWidth(Note.mid(I, 1));
+    if (Width + Ellipsis > NoteRoom) break;
+    if (Note[I] == u' ') Cut = I;
+  }
+  QString Short = Note.left(Cut).trimmed();
+  while (!Short.isEmpty() && QStringLiteral(";,:-–").contains(Short.back())) Short.chop(1);
+  return Short.trimmed() + QStringLiteral(" …");
 }
 
 }  // namespace
@@ -203,72 +573,111 @@ TColumn ColumnNamed(const QString& Name) {
 }
 
 bool IsHeading(const QString& Cell) {
-  return !LanguageOfName(Cell).isEmpty() || IsNoteHeading(Cell) || IsWordHeading(Cell);
+  return !LanguageOfName(Cell).isEmpty() || IsNoteHeading(Cell) || IsWordHeading(Cell) ||
+         IsBookkeeping(Cell);
 }
 
 QString LanguageOfName(const QString& Name) {
   QString Key = Name.trimmed().toLower();
-  // "en_US", "en-GB", "ru_RU.UTF-8": the language part decides.
-  const qsizetype Cut = Key.indexOf(QRegularExpression(QStringLiteral("[_.@-]")));
-  const QString Short = Cut > 0 ? Key.left(Cut) : Key;
+  // "en_US", "en-GB", "ru_RU.UTF-8": the language part decides; "translations_en",
+  // "word (ru)": a code at the end too.
+  static const QRegularExpression Separators(QStringLiteral("[_.@()\\s-]+"));
+  const QStringList Parts = Key.split(Separators, Qt::SkipEmptyParts);
   for (const TLanguageName& Known : KnownLanguages()) {
-    if (Known.Spellings.contains(Key) || (Short.size() <= 3 && Known.Spellings.contains(Short)))
+    if (Known.Spellings.contains(Key)) return QLatin1String(Known.Code);
+    if (Parts.size() > 1 &&
+        ((Parts.front().size() <= 3 && Known.Spellings.contains(Parts.front())) ||
+         (Parts.back().size() <= 3 && Known.Spellings.contains(Parts.back()))))
       return QLatin1String(Known.Code);
   }
   return {};
 }
 
-TConverted Convert(const TSource& Source, const QString& FallbackTitle, bool KeepAll) {
-  const TColumns Columns = FindColumns(Source);
+TConverted Convert(const TSource& Source, const QString& FallbackTitle, bool KeepAll,
+                   QSet<QString>* Taken) {
+  // The fields as plain text: no markup, no media.
+  QList<QStringList> Rows;
+  Rows.reserve(Source.Rows.size());
+  for (const TRow& Row : Source.Rows) {
+    QStringList Fields = Row.Fields;
+    for (QString& F : Fields) {
+      F = Source.Html ? HtmlToText(F, Source.PageText) : WithoutEntities(F);
+      F = WithoutMedia(F);
+    }
+    Rows << Fields;
+  }
+  const TColumns Columns = FindColumns(Source, Rows, FallbackTitle);
   TConverted Result;
   Result.Deck.Title =
       (Source.Title.trimmed().isEmpty() ? FallbackTitle : OneLine(Source.Title)).toStdString();
-  QSet<QString> Seen;  // pairs already taken, to drop swapped copies
-  for (const TRow& Row : Source.Rows) {
-    QList<QString> Fields = Row.Fields;
-    if (Source.Html)
-      for (QString& F : Fields) F = HtmlToText(F);
-    const TRow Plain{Row.Where, Fields};
+  QSet<QString> Own;  // pairs already taken, to drop copies (reversed or not)
+  QSet<QString>& Seen = Taken != nullptr ? *Taken : Own;
+  for (qsizetype R = 0; R < Rows.size(); ++R) {
+    const QStringList& Fields = Rows[R];
+    const QString& Where = Source.Rows[R].Where;
     qsizetype EnglishColumn = Columns.English, RussianColumn = Columns.Russian;
-    bool Swapped = false;
     if (Columns.ByScript) {
-      const TScripts E = ScriptsOf(Field(Plain, EnglishColumn));
-      const TScripts R = ScriptsOf(Field(Plain, RussianColumn));
-      if (E.MostlyCyrillic() && R.MostlyLatin()) {
-        std::swap(EnglishColumn, RussianColumn);
-        Swapped = true;
-      }
+      const TScripts E = ScriptsOf(Field(Rows, R, EnglishColumn));
+      const TScripts Ru = ScriptsOf(Field(Rows, R, RussianColumn));
+      if (E.MostlyCyrillic() && Ru.MostlyLatin()) std::swap(EnglishColumn, RussianColumn);
     }
-    const QString EnglishText = Field(Plain, EnglishColumn);
-    const QString RussianText = Field(Plain, RussianColumn);
-    const TWordAndNote E = WordOf(EnglishText, false);
-    const TWordAndNote R = WordOf(RussianText, true);
-    QStringList Note = E.Note + R.Note;
+    const QString EnglishText = Field(Rows, R, EnglishColumn);
+    const QString RussianText = Field(Rows, R, RussianColumn);
+    const TSide Ru = SideOf(RussianText, true);
+    const TSide E = SideOf(EnglishText, false, IsInfinitive(Ru));
+
+    // The note: the word as the source writes it, the source's own note, the
+    // other answers, then the rest (pronunciations, other columns, examples).
+    QStringList Note;
+    if (!E.Shown.isEmpty()) Note << E.Shown;
+    if (!Ru.Shown.isEmpty()) Note << Ru.Shown;
+    QStringList Rest, Examples;
     for (qsizetype I = 0; I < Fields.size(); ++I) {
-      if (I == EnglishColumn || I == RussianColumn) continue;
+      if (I == EnglishColumn || I == RussianColumn || Columns.Dropped.contains(I)) continue;
       const QString Language = I < Source.Columns.size() ? Source.Columns[I].Language : QString();
-      if (!Language.isEmpty() && Language != NoteColumn) continue;  // another language
       const QString Extra = OneLine(Fields[I]);
-      if (!Extra.isEmpty()) Note << Extra;
+      // A column that repeats a word ("bare" beside "accented") says nothing new.
+      if (Extra.isEmpty() || Extra.toLower() == E.Word || Extra.toLower() == Ru.Word) continue;
+      if (Language == NoteColumn && IsExampleHeading(Source.Columns[I].Name))
+        Examples << Extra;  // after the other answers
+      else if (Language == NoteColumn)
+        Note << Extra;
+      else if (Language.isEmpty())
+        Rest << Extra;  // another declared language is no note
     }
+    const QStringList Also = E.Also + Ru.Also;
+    if (!Also.isEmpty()) Note << QStringLiteral("also: ") + Also.join(u", "_qs);
+    Note << E.Aside << Ru.Aside << Rest << Examples << E.Examples << Ru.Examples;
     // A blank row is no entry at all.
-    if (E.Word.isEmpty() && R.Word.isEmpty() && Note.isEmpty()) continue;
+    if (E.Word.isEmpty() && Ru.Word.isEmpty() && Note.isEmpty()) continue;
 
-    const QString Key = E.Word + u'\x1f' + R.Word;
-    if (Source.SwappedCopies && Swapped && Seen.contains(Key)) continue;
-    Seen.insert(Key);
+    if (!E.Word.isEmpty() && !Ru.Word.isEmpty()) {
+      const QString Key = E.Word + u'\x1f' + Ru.Word;
+      if (Seen.contains(Key)) continue;  // a copy, or the card made the other way
+      Seen.insert(Key);
+    }
 
-    QString Reason = RefusalOf(E.Word, QStringLiteral("English"));
-    if (Reason.isEmpty()) Reason = RefusalOf(R.Word, QStringLiteral("Russian"));
+    QString Reason;
+    if (E.Sentence || Ru.Sentence || (E.Long && Ru.Long))
+      Reason = QStringLiteral("a sentence or phrase, not a word: \"%1\"")
+                   .arg(E.Sentence || !Ru.Sentence ? E.Text : Ru.Text);
+    if (Reason.isEmpty()) Reason = RefusalOf(E.Word, QStringLiteral("English"));
+    if (Reason.isEmpty()) Reason = RefusalOf(Ru.Word, QStringLiteral("Russian"));
+    // A word in the other side's letters ("the" among Russian words, "тьi"
+    // typed with a Latin i) is a slip of the source, not an answer to learn.
+    if (Reason.isEmpty() && ScriptsOf(E.Word).Cyrillic > 0)
+      Reason = QStringLiteral("Cyrillic letters in the English word \"%1\"").arg(E.Word);
+    if (Reason.isEmpty() && ScriptsOf(Ru.Word).Latin > 0)
+      Reason = QStringLiteral("Latin letters in the Russian word \"%1\"").arg(Ru.Word);
     if (!Reason.isEmpty() && !KeepAll) {
       Result.LeftOut.push_back(
-          {Row.Where.toStdString(),
+          {Where.toStdString(),
            (OneLine(EnglishText) + u" | "_qs + OneLine(RussianText)).toStdString(),
            Reason.toStdString()});
       continue;
     }
-    Result.Deck.Entries.push_back(
-        {E.Word.toStdString(), R.Word.toStdString(), OneLine(Note.join(u"; "_qs)).toStdString()});
+    Result.Deck.Entries.push_back({E.Word.toStdString(), Ru.Word.toStdString(),
+                                   Shortened(OneLine(Note.join(u"; "_qs))).toStdString()});
   }
   return Result;
 }

@@ -5,6 +5,7 @@
 // which Russian (by the languages the file declares, else by the script the
 // words are written in), then the text rules of text.h for every row.
 
+#include <QSet>
 #include <vector>
 
 #include "import/deck.h"
@@ -17,4 +18,7 @@ struct TConverted {
 
 // KeepAll keeps the entries that the drill could never accept. Throws
 // EImportError, naming the languages the file has, when it lacks one of the two.
-TConverted Convert(const TSource& Source, const QString& FallbackTitle, bool KeepAll);
+// A pair of words already in Taken (a copy, or a card made the other way) is
+// dropped; the decks of one file share it.
+TConverted Convert(const TSource& Source, const QString& FallbackTitle, bool KeepAll,
+                   QSet<QString>* Taken = nullptr);

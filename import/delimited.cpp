@@ -3,6 +3,7 @@
 // Text tables: spreadsheet CSV (comma, semicolon or tab), KWordQuiz's tab
 // separated text with its "Title:" and "Author:" lines, Anki's "Notes in Plain
 // Text" with its "#key:value" header lines, and Mnemosyne's text export.
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -32,7 +33,8 @@ QList<TRecord> SplitRecords(QStringView Text, QChar Separator, int FirstLine) {
       RequireFieldSize(Field, QStringLiteral("line %1").arg(Record.Line));
     RequireAtMost(Record.Fields.size() + 1, MaxFieldsPerRow, "fields in a row");
     RequireAtMost(++Cells, MaxCells, "fields");
-    Record.Fields << Field;
+    // Tables are often published with their columns padded by blanks.
+    Record.Fields << (AfterQuote ? Field : Field.trimmed());
     Field.clear();
     FieldStarted = AfterQuote = false;
   };
@@ -73,7 +75,8 @@ QList<TRecord> SplitRecords(QStringView Text, QChar Separator, int FirstLine) {
       EndField();
     } else if (LineBreak) {
       EndRecord();
-    } else if (C == u'"' && !FieldStarted) {
+    } else if (C == u'"' && (!FieldStarted || Field.trimmed().isEmpty()) && !AfterQuote) {
+      Field.clear();  // blanks before the opening quote are padding
       Quoted = FieldStarted = SawQuote = true;
     } else if (!AfterQuote || !C.isSpace()) {
       Field += C;
@@ -86,15 +89,32 @@ QList<TRecord> SplitRecords(QStringView Text, QChar Separator, int FirstLine) {
   return Records;
 }
 
-// The separator most lines use, tab first, then semicolon, then comma;
+// How many times C stands in Line outside double quotes.
+int CountOutsideQuotes(QStringView Line, QChar C) {
+  int Count = 0;
+  bool Quoted = false;
+  for (const QChar Ch : Line) {
+    if (Ch == u'"') Quoted = !Quoted;
+    if (Ch == C && !Quoted) ++Count;
+  }
+  return Count;
+}
+
+// The separator that splits the most lines into the same number of fields: a
+// comma inside "всемирный, мировой" of a table separated by "|" varies from line
+// to line, the real separator does not. Ties go to tab, "|", semicolon, comma;
 // a null character when no line has any.
 QChar GuessSeparator(const QList<QStringView>& Lines) {
   QChar Best;
   int BestLines = 0;
-  for (const QChar Candidate : {QChar(u'\t'), QChar(u';'), QChar(u',')}) {
+  for (const QChar Candidate : {QChar(u'\t'), QChar(u'|'), QChar(u';'), QChar(u',')}) {
+    QHash<int, int> LinesByCount;
+    for (const QStringView Line : Lines) {
+      const int Count = CountOutsideQuotes(Line, Candidate);
+      if (Count > 0) ++LinesByCount[Count];
+    }
     int Using = 0;
-    for (const QStringView Line : Lines)
-      if (Line.contains(Candidate)) ++Using;
+    for (const int N : LinesByCount) Using = std::max(Using, N);
     if (Using > BestLines) {
       Best = Candidate;
       BestLines = Using;
@@ -159,8 +179,11 @@ QList<TSource> ReadDelimited(const QString& Text) {
       bool Ok = false;
       const int Column = Value.trimmed().toInt(&Ok) - 1;
       if (Key == QLatin1String("separator")) Separator = AnkiSeparator(Value);
-      if (Key == QLatin1String("html")) Source.Html = Value.trimmed() == QLatin1String("true");
+      if (Key == QLatin1String("html"))
+        Source.Html = Source.PageText = Value.trimmed() == QLatin1String("true");
       if (Key == QLatin1String("columns")) Named << Value;  // split once the separator is known
+      if (Key == QLatin1String("deck"))                     // "Parent::Child", both parts kept
+        Source.Title = Value.split(QStringLiteral("::"), Qt::SkipEmptyParts).join(" - ").trimmed();
       if (Ok && Column >= 0 && Key.endsWith(QLatin1String(" column"))) {
         Dropped << Column;
         if (Key == QLatin1String("deck column")) DeckColumn = Column;
@@ -183,14 +206,14 @@ QList<TSource> ReadDelimited(const QString& Text) {
   const QStringView Table = QStringView(Text).sliced(std::min(TableStart, Text.size()));
   if (Separator.isNull()) {
     QList<QStringView> FirstLines;
-    for (qsizetype At = 0; At <= Table.size() && FirstLines.size() < 50;)
+    for (qsizetype At = 0; At <= Table.size() && FirstLines.size() < 100;)
       FirstLines << NextLine(Table, At);
     Separator = GuessSeparator(FirstLines);
   }
   if (Separator.isNull())
     throw EImportError(
-        "not a vocabulary file: no columns separated by tabs, semicolons or commas, and no "
-        "format this program knows");
+        "not a vocabulary file: no columns separated by tabs, \"|\", semicolons or commas, and "
+        "no format this program knows");
   QList<TRecord> Records = SplitRecords(Table, Separator, First + 1);
 
   if (!Named.isEmpty()) {
@@ -200,12 +223,18 @@ QList<TSource> ReadDelimited(const QString& Text) {
   } else if (!Anki && !Records.isEmpty()) {
     // A header row names languages or kinds of column in every cell; a row of
     // words may hold such a name by chance ("it", "english").
-    bool Heading = false, Words = false;
+    // Two cells that name languages ("translations_en") make a header row of
+    // the others too, when they read as names of columns ("bare", "accented").
+    static const QRegularExpression ColumnName(QStringLiteral("^[a-z_]+$"));
+    bool Heading = false, Words = false, Names = true;
+    int Languages = 0;
     for (const QString& Cell : Records.front().Fields) {
       if (Cell.trimmed().isEmpty()) continue;
       (IsHeading(Cell) ? Heading : Words) = true;
+      if (!LanguageOfName(Cell).isEmpty()) ++Languages;
+      Names = Names && (IsHeading(Cell) || ColumnName.match(Cell.trimmed()).hasMatch());
     }
-    Heading = Heading && !Words;
+    Heading = Heading && (!Words || (Languages >= 2 && Names));
     if (Heading) {
       for (const QString& Cell : Records.front().Fields) Source.Columns << ColumnNamed(Cell);
       Records.removeFirst();
@@ -237,8 +266,9 @@ QList<TSource> ReadDelimited(const QString& Text) {
       if (!Dropped.contains(static_cast<int>(I))) Kept << Source.Columns[I];
     Source.Columns = Kept;
   }
-  // A deck column with one deck names the deck; Anki writes "Parent::Child".
+  // A deck column with one deck names the deck; Anki writes "Parent::Child",
+  // and both parts stay.
   if (Source.Title.isEmpty() && Decks.size() == 1)
-    Source.Title = Decks.front().section(QStringLiteral("::"), -1);
+    Source.Title = Decks.front().split(QStringLiteral("::"), Qt::SkipEmptyParts).join(" - ");
   return {Source};
 }

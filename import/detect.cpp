@@ -18,18 +18,31 @@ bool IsUtf16Start(const QByteArray& Bytes) {
   return StartsWith(Bytes, "\xFF\xFE", 2) || StartsWith(Bytes, "\xFE\xFF", 2);
 }
 
-// XML after an optional byte order mark and blanks, in UTF-8 or UTF-16.
+// XML after an optional byte order mark and blanks, in UTF-8 or UTF-16. A table
+// whose first field starts with HTML ("<span style=...>word</span>" and a tab) is
+// no XML: its first line holds a tab, which XML files only hold where they
+// declare themselves.
 bool LooksLikeXml(const QByteArray& Bytes) {
   if (IsUtf16Start(Bytes)) {
-    constexpr qsizetype Lead = 1024;  // blanks before the first tag, in bytes
+    constexpr qsizetype Lead = 4096;  // enough for the blanks and the first line, in bytes
     const QString Start = DecodeText(Bytes.left(Lead));
     qsizetype Pos = 0;
     while (Pos < Start.size() && Start[Pos].isSpace()) ++Pos;
-    return Pos < Start.size() && Start[Pos] == u'<';
+    if (Pos >= Start.size() || Start[Pos] != u'<') return false;
+    const QStringView Rest = QStringView(Start).sliced(Pos);
+    if (Rest.startsWith(u"<?xml") || Rest.startsWith(u"<!DOCTYPE") || Rest.startsWith(u"<kvtml"))
+      return true;
+    const qsizetype LineEnd = Rest.indexOf(u'\n');
+    return !(LineEnd < 0 ? Rest : Rest.first(LineEnd)).contains(u'\t');
   }
   qsizetype Pos = StartsWith(Bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
   while (Pos < Bytes.size() && std::isspace(static_cast<unsigned char>(Bytes[Pos]))) ++Pos;
-  return Pos < Bytes.size() && Bytes[Pos] == '<';
+  if (Pos >= Bytes.size() || Bytes[Pos] != '<') return false;
+  const QByteArrayView Rest = QByteArrayView(Bytes).sliced(Pos);
+  if (Rest.startsWith("<?xml") || Rest.startsWith("<!DOCTYPE") || Rest.startsWith("<kvtml"))
+    return true;
+  const qsizetype LineEnd = Rest.indexOf('\n');
+  return !(LineEnd < 0 ? Rest : Rest.first(LineEnd)).contains('\t');
 }
 
 // A langdrill lesson: an INI file whose [Application] section names its two senses.

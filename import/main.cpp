@@ -6,14 +6,19 @@
 // should know (--open, which the menu's launcher uses).
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <iostream>
 #include <memory>
 #include <new>
 
+#include "core/fileio.h"
 #include "import/check.h"
 #include "import/fit.h"
 #include "import/importer.h"
+#include "import/progress.h"
 #include "ui/host.h"
 
 namespace {
@@ -21,7 +26,8 @@ namespace {
 constexpr const char* Usage =
     "usage: wordstrip-import [--keep-all] FILE [FOLDER]\n"
     "       wordstrip-import --check LIST...\n"
-    "       wordstrip-import --open FILE FOLDER\n";
+    "       wordstrip-import --open FILE FOLDER\n"
+    "       wordstrip-import --finished LIST FOLDER\n";
 
 // One line on standard error. A message may quote the file (a deck's name, a
 // database's own error text): its control characters become spaces, so that a
@@ -73,9 +79,81 @@ void ShowBox(int& Argc, char** Argv, const QString& Text) {
   TQtHost().ShowMessage(Text.toStdString());
 }
 
+// Yes or No in a box of the program's style; Enter answers Yes, Esc and the close
+// box No.
+bool AskBox(int& Argc, char** Argv, const QString& Text) {
+  PrepareDesktop();
+  QApplication Application(Argc, Argv);
+  SetUpApplication();
+  QMessageBox Box(QMessageBox::Question, ApplicationTitle(), Text);
+  QPushButton* Yes = Box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+  QPushButton* No = Box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+  Box.setDefaultButton(Yes);
+  Box.setEscapeButton(No);
+  Box.exec();
+  return Box.clickedButton() == Yes;
+}
+
+// A file error of the record of the learner's progress in Folder.
+void SayProgressError(const QString& Folder, const char* Text) {
+  Say(Folder + QLatin1Char('/') + QLatin1String(ProgressFileName) + QStringLiteral(": ") +
+      QString::fromUtf8(Text));
+}
+
+// The lists of a deck by the names of their folders, in order.
+std::vector<std::string> ListNames(const std::vector<std::filesystem::path>& Paths) {
+  std::vector<std::string> Names;
+  for (const auto& Path : Paths) Names.push_back(Path.parent_path().filename().string());
+  return Names;
+}
+
+QString ListPlace(const std::vector<std::string>& Names, std::size_t Index) {
+  return QStringLiteral("%1: list %2 of %3")
+      .arg(QString::fromStdString(Names[Index]))
+      .arg(Index + 1)
+      .arg(Names.size());
+}
+
+// Where the deck stands (import/progress.h). A record that cannot be read or written
+// is said on standard error, and the deck starts with its first list, as it did
+// before the learner's progress was kept.
+TDeckPlace PlaceInDeck(const QString& Folder, const std::vector<std::string>& Names) {
+  try {
+    const TDeckPlace Place = OpenDeck(Folder.toStdString(), Names);
+    if (!Place.NotWritten.empty()) SayProgressError(Folder, Place.NotWritten.c_str());
+    return Place;
+  } catch (const EFileError& Error) {
+    SayProgressError(Folder, Error.what());
+    return {0, 0, {}};
+  }
+}
+
+// Asks whether a learned deck starts over; true (and the deck's progress undone) on Yes.
+bool StartOver(int& Argc, char** Argv, const QString& File, const QString& Folder,
+               const std::vector<std::string>& Names, const QStringList& Before) {
+  QStringList Lines = Before;
+  const QString Deck = QFileInfo(File).fileName();
+  if (Names.size() == 1)
+    Lines << QStringLiteral("The deck %1 is learned: its word list %2 is done.")
+                 .arg(Deck, QString::fromStdString(Names.front()));
+  else
+    Lines << QStringLiteral("The deck %1 is learned: all %2 of its word lists are done.")
+                 .arg(Deck)
+                 .arg(Names.size());
+  Lines << QStringLiteral("Start it over with %1?").arg(ListPlace(Names, 0));
+  if (!AskBox(Argc, Argv, Lines.join(u'\n'))) return false;
+  try {
+    StartDeckOver(Folder.toStdString(), Names);
+  } catch (const EFileError& Error) {
+    SayProgressError(Folder, Error.what());
+  }
+  return true;
+}
+
 // From the file manager: lists already imported from this deck are the learner's
-// and stay as they are; the first list's path comes first, for the launcher to
-// start the drill beside it.
+// and stay as they are. The list to start is the deck's first one whose work is
+// not over; its path is printed for the launcher to start the drill beside it, and
+// nothing is printed when the deck is learned and the learner keeps it so.
 int Open(int& Argc, char** Argv, const QString& File, const QString& Folder) {
   QString Box;
   int Status = 0;
@@ -84,9 +162,8 @@ int Open(int& Argc, char** Argv, const QString& File, const QString& Folder) {
     std::size_t Fresh = 0;
     const auto Paths = WriteLists(Report.Lists, Folder.toStdString(), true, &Fresh);
     SayLeftOut(File, Report.LeftOut);
-    if (!PrintPaths(Paths)) return 1;
+    QStringList Lines;
     if (Fresh > 0 && (Report.Split || !Report.LeftOut.empty() || Paths.size() > 1)) {
-      QStringList Lines;
       if (!Report.LeftOut.empty())
         Lines << QStringLiteral(
                      "%1 entries were left out: the drill could not take them (a blank, "
@@ -102,7 +179,25 @@ int Open(int& Argc, char** Argv, const QString& File, const QString& Folder) {
       for (const auto& Path : Paths)
         Lines << QStringLiteral("  ") +
                      QString::fromStdString(Path.parent_path().filename().string());
-      Lines << QStringLiteral("The drill starts with the first one.");
+    }
+    const std::vector<std::string> Names = ListNames(Paths);
+    const TDeckPlace Place = PlaceInDeck(Folder, Names);
+    if (!Place.Next) {
+      // Every list is learned: nothing starts unless the learner starts the deck over.
+      if (!StartOver(Argc, Argv, File, Folder, Names, Lines)) return 0;
+      return PrintPaths({Paths.front()}) ? 0 : 1;
+    }
+    if (!PrintPaths({Paths[*Place.Next]})) return 1;
+    if (Place.Learned > 0)
+      Lines << QStringLiteral("%1 of the %2 word lists of %3 %4 learned.")
+                   .arg(Place.Learned)
+                   .arg(Names.size())
+                   .arg(QFileInfo(File).fileName(),
+                        Place.Learned == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    if (!Lines.isEmpty()) {
+      Lines << QStringLiteral("The drill %1 with %2.")
+                   .arg(Place.Learned > 0 ? QStringLiteral("goes on") : QStringLiteral("starts"),
+                        ListPlace(Names, *Place.Next));
       Box = Lines.join(u'\n');
     }
   } catch (const EImportError& Error) {
@@ -117,6 +212,28 @@ int Open(int& Argc, char** Argv, const QString& File, const QString& Folder) {
   }
   if (!Box.isEmpty()) ShowBox(Argc, Argv, Box);
   return Status;
+}
+
+// The launcher's word that the drill's work on List (a list's path, as Open printed
+// it) is over: the deck goes on with its next list.
+int Finished(const QString& List, const QString& Folder) {
+  const std::filesystem::path Path = List.toStdString();
+  const std::filesystem::path Dir = Path.parent_path();
+  const auto Normal = [](const std::filesystem::path& P) { return (P / "").lexically_normal(); };
+  if (Path.filename() != ListFileName ||
+      Normal(Dir.parent_path()) != Normal(Folder.toStdString())) {
+    Say(List + QStringLiteral(": not a list in ") + Folder);
+    return 2;
+  }
+  try {
+    if (!FinishList(Folder.toStdString(), Dir.filename().string()))
+      Say(List + QStringLiteral(": not counted as learned (its profile is still there, or ") +
+          QLatin1String(ProgressFileName) + QStringLiteral(" is not this program's)"));
+    return 0;
+  } catch (const EFileError& Error) {
+    SayProgressError(Folder, Error.what());
+    return 1;
+  }
 }
 
 int Check(int& Argc, char** Argv, const QStringList& Lists) {
@@ -159,6 +276,8 @@ int main(int argc, char* argv[]) try {
     return Check(argc, argv, Arguments.mid(1));
   if (Arguments.value(0) == QLatin1String("--open") && Arguments.size() == 3)
     return Open(argc, argv, Arguments[1], Arguments[2]);
+  if (Arguments.value(0) == QLatin1String("--finished") && Arguments.size() == 3)
+    return Finished(Arguments[1], Arguments[2]);
   const bool KeepAll = Arguments.removeAll(QStringLiteral("--keep-all")) > 0;
   if (Arguments.isEmpty() || Arguments.size() > 2 || Arguments.front().startsWith(u'-')) {
     std::cerr << Usage;

@@ -37,8 +37,9 @@ QList<TSource> ReadVocabulary(const QByteArray& Bytes, const QString& Extension)
 QList<TSource> ReadKvtml(const QByteArray& Bytes);  // versions 1 and 2
 QList<TSource> ReadDelimited(const QString& Text);  // CSV, TSV, Anki and KWordQuiz text
 QList<TSource> ReadLangdrill(const QString& Text);
-QList<TSource> ReadZip(const QByteArray& Bytes);                // Anki .apkg, Mnemosyne .cards
-QList<TSource> ReadAnkiCollection(const QByteArray& Database);  // its SQLite file
+QList<TSource> ReadZip(const QByteArray& Bytes);  // Anki .apkg, Mnemosyne .cards
+// An Anki collection's SQLite file, with its write-ahead log when it has one beside it.
+QList<TSource> ReadAnkiCollection(const QByteArray& Database, const QByteArray& Wal = {});
 QList<TSource> ReadMnemosyneXml(const QByteArray& Xml, const QString& Title);
 
 // Text of a file: UTF-8 or UTF-16 with a byte order mark, UTF-8, else

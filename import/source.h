@@ -30,6 +30,8 @@ struct TSource {
   QList<TColumn> Columns;
   QList<TRow> Rows;
   bool Html = false;  // fields are HTML (Anki, Mnemosyne)
+  // The HTML is shown as a page: a line break in it is a blank (Anki).
+  bool PageText = false;
   // Every card may come twice, once with its sides swapped (Mnemosyne's text
   // export): a swapped copy of an earlier row is dropped.
   bool SwappedCopies = false;

@@ -3,6 +3,7 @@
 #include "import/text.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -35,26 +36,42 @@ QString NamedEntity(const QString& Name) {
   return Entities.value(Name);
 }
 
+// A numeric character reference at Text[Pos] ("&#1082;", "&#x43a;"), read as
+// browsers read it: the digits end it, and a missing ";" is forgiven (card
+// editors write stress marks as "&#x301" before the next letter).
+QString NumericReference(const QString& Text, qsizetype Pos, qsizetype& Length) {
+  const bool Hex = Pos + 2 < Text.size() && (Text[Pos + 2] == u'x' || Text[Pos + 2] == u'X');
+  qsizetype End = Pos + (Hex ? 3 : 2);
+  const qsizetype DigitsStart = End;
+  // Eight digits are more than any character needs; looking no further keeps a
+  // field of many references linear.
+  const auto IsDigit = [Hex](QChar C) {
+    const char16_t U = C.unicode();
+    return (U >= u'0' && U <= u'9') ||
+           (Hex && ((U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F')));
+  };
+  while (End < Text.size() && End - DigitsStart < 8 && IsDigit(Text[End])) ++End;
+  if (End == DigitsStart) return {};
+  bool Ok = false;
+  const uint Code = Text.mid(DigitsStart, End - DigitsStart).toUInt(&Ok, Hex ? 16 : 10);
+  if (!Ok || Code == 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return {};
+  if (End < Text.size() && Text[End] == u';') ++End;
+  Length = End - Pos;
+  const char32_t Character = Code;
+  return QString::fromUcs4(&Character, 1);
+}
+
 // The character reference or entity at Text[Pos] ("&#1082;", "&#x43a;", "&amp;"),
 // decoded, with its length; length 0 when there is none.
 QString Entity(const QString& Text, qsizetype Pos, qsizetype& Length) {
   Length = 0;
+  if (Pos + 1 < Text.size() && Text[Pos + 1] == u'#') return NumericReference(Text, Pos, Length);
   // Entities are short: looking no further keeps a field of many "&" linear.
   constexpr qsizetype LongestEntity = 10;
   const qsizetype Found = QStringView(Text).mid(Pos, LongestEntity + 1).indexOf(u';');
   if (Found < 0) return {};
   const qsizetype End = Pos + Found;
   const QString Body = Text.mid(Pos + 1, End - Pos - 1);
-  if (Body.startsWith(u'#')) {
-    bool Ok = false;
-    const uint Code = Body.startsWith(QStringLiteral("#x"), Qt::CaseInsensitive)
-                          ? Body.mid(2).toUInt(&Ok, 16)
-                          : Body.mid(1).toUInt(&Ok, 10);
-    if (!Ok || Code == 0 || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return {};
-    Length = End - Pos + 1;
-    const char32_t Character = Code;
-    return QString::fromUcs4(&Character, 1);
-  }
   if (Body == QLatin1String("shy")) {
     Length = End - Pos + 1;
     return {};
@@ -93,7 +110,7 @@ QString Typeable(const QString& Text) {
 
 }  // namespace
 
-QString HtmlToText(const QString& Html) {
+QString HtmlToText(const QString& Html, bool RawBreaksAreBlanks) {
   QString Text;
   Text.reserve(Html.size());
   qsizetype Pos = 0;
@@ -128,11 +145,36 @@ QString HtmlToText(const QString& Html) {
         Pos += Length;
       }
     } else {
-      Text += C;
+      // In a page a line break is a blank like any other; only tags break lines.
+      Text += RawBreaksAreBlanks && (C == u'\n' || C == u'\r') ? QChar(u' ') : C;
       ++Pos;
     }
   }
   return Text;
+}
+
+QString WithoutEntities(const QString& Text) {
+  if (!Text.contains(u'&')) return Text;
+  QString Plain;
+  Plain.reserve(Text.size());
+  for (qsizetype Pos = 0; Pos < Text.size();) {
+    qsizetype Length = 0;
+    const QString Decoded = Text[Pos] == u'&' ? Entity(Text, Pos, Length) : QString();
+    if (Length == 0) {
+      Plain += Text[Pos++];
+    } else {
+      Plain += Decoded;
+      Pos += Length;
+    }
+  }
+  return Plain;
+}
+
+QString WithoutMedia(const QString& Text) {
+  static const QRegularExpression Sound(QStringLiteral("\\[sound:[^\\]]*\\]"));
+  if (!Text.contains(QLatin1String("[sound:"))) return Text;
+  QString Plain = Text;
+  return Plain.remove(Sound);
 }
 
 QString OneLine(const QString& Text) {
@@ -155,8 +197,8 @@ QStringList Alternatives(const QString& Text) {
   for (const QChar C : Text) {
     if (C == u'(' || C == u'[') ++Depth;
     if ((C == u')' || C == u']') && Depth > 0) --Depth;
-    const bool Separates =
-        C == u'\n' || C == u'\r' || (Depth == 0 && (C == u',' || C == u';' || C == u'/'));
+    const bool Separates = C == u'\n' || C == u'\r' ||
+                           (Depth == 0 && (C == u',' || C == u';' || C == u'/' || C == u'='));
     if (Separates) {
       Close();
     } else {

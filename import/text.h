@@ -7,9 +7,17 @@
 #include <QStringList>
 
 // HTML as plain text: tags dropped, character references and the common named
-// entities decoded. <br>, <div>, <p> and <li> start a new line, which separates
-// alternatives; everything else inline.
-QString HtmlToText(const QString& Html);
+// entities decoded, numeric references also without their ";". <br>, <div>, <p>
+// and <li> start a new line; everything else inline. With RawBreaksAreBlanks, a
+// line break in the source is a blank, as a browser shows it.
+QString HtmlToText(const QString& Html, bool RawBreaksAreBlanks = false);
+
+// Text with its character references and entities decoded, and nothing else:
+// tables saved from a page keep "&apos;" and "&amp;" in plain text.
+QString WithoutEntities(const QString& Text);
+
+// Text without media references ("[sound:cat.mp3]"); pictures go with the tags.
+QString WithoutMedia(const QString& Text);
 
 // One line of plain text: line breaks, tabs and other blanks become single
 // spaces, ends trimmed, and "_" (the list's field separator) becomes "-". Control
@@ -19,7 +27,8 @@ QString HtmlToText(const QString& Html);
 QString OneLine(const QString& Text);
 
 // The answers that a field offers, in order: split at line breaks and at ",",
-// ";" and "/" outside brackets; each one trimmed, empty ones dropped.
+// ";", "/" and "=" ("gray = grey") outside brackets; each one trimmed, empty
+// ones dropped.
 QStringList Alternatives(const QString& Text);
 
 // Text without combining acute accents (U+0301), the stress marks of Russian

@@ -16,6 +16,7 @@
 #include "core/common.h"
 #include "core/wordlist.h"
 #include "ui/Unit2.h"
+#include "ui/frame.h"
 #include "ui/host.h"
 #include "ui/look.h"
 
@@ -127,6 +128,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent, StripWindowFlags) {
                             Edit1,   Edit2,        Button2,      Button3};
   for (std::size_t I = 0; I + 1 < std::size(Order); ++I) setTabOrder(Order[I], Order[I + 1]);
   Button1->setFocus();
+  AddTitleRow(this);
 }
 
 TModeButton TForm1::CheckedModeButton() const {

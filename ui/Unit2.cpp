@@ -24,6 +24,7 @@
 #include "core/fileio.h"
 #include "core/profile.h"
 #include "ui/announce.h"
+#include "ui/frame.h"
 #include "ui/host.h"
 #include "ui/keys.h"
 #include "ui/look.h"
@@ -116,19 +117,8 @@ enum class TSaveAnswer { Cancel, Yes, No };  // Cancel first: QDialog's reject()
 // "Exiting. Write your result?" with "&Yes", "&No" and "Cancel" from left to
 // right whatever the desktop's button order; Enter answers Yes, and Esc or the
 // close box answer Cancel.
-class TConfirmBox : public QDialog {
- public:
-  using QDialog::QDialog;
-
- protected:
-  void showEvent(QShowEvent* Event) override {
-    QDialog::showEvent(Event);
-    CentreOnScreen(this);
-  }
-};
-
 TSaveAnswer AskToSave(QWidget* Parent) {
-  TConfirmBox Box(Parent);
+  TScreenBox<QDialog> Box(Parent);
   Box.setObjectName(QStringLiteral("ConfirmBox"));
   Box.setWindowTitle(QStringLiteral("Confirm"));
   auto* Icon = new QLabel(&Box);
@@ -207,6 +197,7 @@ TForm2::TForm2(QWidget* Parent)
   setTabOrder(Edit1, BitBtn1);
   Edit1->setFocus();
   ShowColors();  // the texts wait for the first card; the empty lines keep their 4 pixels
+  AddTitleRow(this);
 }
 
 bool TForm2::StartDrill() {
@@ -248,7 +239,7 @@ void TForm2::ShowLayout() {
   if (CompactShown == View.Compact) return;
   CompactShown = View.Compact;
   const TLayout& Layout = View.Compact ? CompactLayout : NormalLayout;
-  setFixedSize(Layout.ClientSize);
+  SetClientSize(this, Layout.ClientSize);
   BitBtn1->setGeometry(Layout.BitBtn1Place);
   Edit1->setGeometry(Layout.Edit1Place);
   Label1->move(Layout.Label1Position);

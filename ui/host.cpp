@@ -16,6 +16,7 @@
 
 #include "core/fileio.h"
 #include "core/selection.h"
+#include "ui/frame.h"
 #include "ui/look.h"
 #include "ui/wayland.h"
 
@@ -28,18 +29,6 @@ QString& Title() {
   static QString Text;
   return Text;
 }
-
-// Centred on the screen, not on its window, as on the desktops the program was made for.
-class TMessageBox : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
-
- protected:
-  void showEvent(QShowEvent* Event) override {
-    QMessageBox::showEvent(Event);  // fits the box to its text
-    CentreOnScreen(this);
-  }
-};
 
 // Runs Work once, after the first paint of the window it watches: queued, so that
 // the window's other controls have painted and the picture has gone to the screen.
@@ -70,7 +59,8 @@ class TAfterFirstPaint : public QObject {
 };
 
 void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
-  TMessageBox Box(Icon, ApplicationTitle(), Text, QMessageBox::NoButton, VisibleWindow());
+  TScreenBox<QMessageBox> Box(Icon, ApplicationTitle(), Text, QMessageBox::NoButton,
+                              VisibleWindow());
   // Named here, not left to the desktop theme, which may add a mnemonic.
   QPushButton* Ok = Box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   Box.setDefaultButton(Ok);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "ui/frame.h"
+
 #ifdef WORDSTRIP_WAYLAND_CLIENT
 #include <dlfcn.h>
 #include <wayland-client-core.h>
@@ -234,22 +236,32 @@ class TWaylandClient {
 
 }  // namespace
 
-bool LeaveFrameToCompositor(const std::function<bool(const char*)>& Chosen,
-                            const std::function<TCompositorAnswer()>& Ask) {
+TWindowFrame ChooseWindowFrame(const std::function<bool(const char*)>& Chosen,
+                               const std::function<TCompositorAnswer()>& Ask) {
   // Any of these set by the user is a choice about frames or buffers that the
   // program must not second-guess: another shell may have no decoration protocol,
   // and a chosen integration or decoration plugin is wanted as it is.
   for (const char* Name : {NoQtFrame, "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION",
                            "QT_WAYLAND_DECORATION", "QT_WAYLAND_SHELL_INTEGRATION"}) {
-    if (Chosen(Name)) return false;
+    if (Chosen(Name)) return TWindowFrame::Qt;
   }
   // Asked only now: it costs a connection and two round trips.
   const TCompositorAnswer Answer = Ask();
-  // Offering xdg-decoration is not enough: some compositors offer it and still
-  // leave the frame to the window, which would then have none.
-  return Offers(Answer.Globals, "xdg_wm_base") &&
-         Offers(Answer.Globals, "zxdg_decoration_manager_v1") &&
-         Answer.DecorationMode == ServerSideFrame;
+  // Qt's frame needs nothing but xdg-shell, and an unknown shell is left to it.
+  if (!Offers(Answer.Globals, "xdg_wm_base")) return TWindowFrame::Qt;
+  // Without xdg-decoration no compositor draws frames for xdg-shell windows.
+  if (!Offers(Answer.Globals, "zxdg_decoration_manager_v1")) return TWindowFrame::Program;
+  // Offering it is not enough: some compositors offer it and still leave the
+  // frame to the window. No answer at all keeps Qt's frame, which asks again
+  // for each window and lets the compositor draw one where it wants to.
+  switch (Answer.DecorationMode) {
+    case ServerSideFrame:
+      return TWindowFrame::Compositor;
+    case ClientSideFrame:
+      return TWindowFrame::Program;
+    default:
+      return TWindowFrame::Qt;
+  }
 }
 
 void PrepareWindowFrames() {
@@ -259,6 +271,9 @@ void PrepareWindowFrames() {
   // An empty value is Qt's default, not a choice.
   const auto Chosen = [](const char* Name) { return !qEnvironmentVariableIsEmpty(Name); };
   const auto Ask = [] { return TWaylandClient().Ask(); };
-  if (LeaveFrameToCompositor(Chosen, Ask)) qputenv(NoQtFrame, "1");
+  const TWindowFrame Frame = ChooseWindowFrame(Chosen, Ask);
+  if (Frame == TWindowFrame::Qt) return;
+  qputenv(NoQtFrame, "1");
+  UseOwnTitleRows(Frame == TWindowFrame::Program);
 #endif
 }

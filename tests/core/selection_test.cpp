@@ -172,7 +172,9 @@ class WorkOver : public SelectionTest, public ::testing::WithParamInterface<TWor
 
 TEST_P(WorkOver, DeletesTheProfileAndEndsTheProgramOnce) {
   LoadScores(GetParam().Scores);
+  EXPECT_FALSE(State.WorkOver);
   EXPECT_EQ(PickNextItem(), 0);
+  EXPECT_TRUE(State.WorkOver);
   EXPECT_EQ(F.Host.Messages, std::vector<std::string>{"work's over. erasing profile"});
   EXPECT_EQ(F.Host.EndRequests, 1);
   EXPECT_EQ(F.Dir.Names(), std::vector<std::string>{"words.txt"});

@@ -3,9 +3,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program on a Wayland compositor (weston, headless): it starts natively,
 # its setup window appears as a fixed-size top-level window with the caption " "
-# under the desktop file name "wordstrip", with the frame Qt draws because this
-# compositor draws none, and Qt prints no warning. The headless compositor takes
-# no input, so the program is stopped from outside.
+# under the desktop file name "wordstrip", with the program's own title row
+# because this compositor draws no frames, no library of Mesa's GL stack is
+# mapped, and Qt prints no warning. The headless compositor takes no input, so
+# the program is stopped from outside (tests/desktop/gnome_test.sh drives a
+# whole drill on mutter).
 # Usage: wayland_test.sh PROGRAM WORK_DIR
 set -euo pipefail
 program=$1 work=$2
@@ -48,19 +50,21 @@ wait_for 'trace "wl_surface@[0-9]*\.enter(wl_output@"' || fail "no window appear
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 trace 'xdg_toplevel@[0-9]*\.set_app_id("wordstrip")' || fail "the window has not the desktop file name wordstrip"
 trace 'xdg_toplevel@[0-9]*\.set_title(" ")' || fail "the window's caption is not \" \""
-trace 'xdg_toplevel@[0-9]*\.set_min_size(289, 94)' && trace 'xdg_toplevel@[0-9]*\.set_max_size(289, 94)' ||
-  fail "the setup window is not fixed at 289 x 94"
+# The client area, 289 x 94, with the program's title row of 36 pixels above it.
+trace 'xdg_toplevel@[0-9]*\.set_min_size(289, 130)' && trace 'xdg_toplevel@[0-9]*\.set_max_size(289, 130)' ||
+  fail "the setup window is not fixed at 289 x 94 under its title row"
 trace 'wl_surface@[0-9]*\.attach(wl_buffer@' || fail "nothing was drawn"
-echo "the setup window shows on Wayland: 289 x 94, caption \" \", app id wordstrip"
-# The frame is drawn into the window's own buffer, around the client area.
+echo "the setup window shows on Wayland: 289 x 94 under its row, caption \" \", app id wordstrip"
+# The frame is drawn into the window's own buffer: taller than the client area.
 read -r width height < <(grep -m 1 -o 'wl_shm_pool@[0-9]*\.create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*' \
   "$work/run.log" | sed 's/.*, 0, \([0-9]*\), \([0-9]*\)$/\1 \2/')
-[ "${width:-0}" -gt 289 ] && [ "${height:-0}" -gt 94 ] ||
-  fail "the setup window has no frame: its first buffer is ${width:-?} x ${height:-?}"
-echo "Qt drew the frame: the first buffer is $width x $height"
-# Qt 6.4 draws its frame only with its EGL buffer integration loaded, Mesa with it.
-gl=$(grep -o -E '[^/ ]*(EGL_mesa|_dri|LLVM)[^/ ]*$' "/proc/$app/maps" | sort -u | tr '\n' ' ' || true)
-echo "the price of that frame: ${gl:-no GL library}"
+[ "${width:-0}" -eq 289 ] && [ "${height:-0}" -gt 94 ] ||
+  fail "the setup window has no frame of its own: its first buffer is ${width:-?} x ${height:-?}"
+echo "the program drew its frame: the first buffer is $width x $height"
+# Qt's own frame would have loaded Mesa through its EGL buffer integration.
+gl=$(grep -o -E '/[^ ]*(EGL_mesa|_dri|LLVM|glapi|wayland-egl)[^ /]*$' "/proc/$app/maps" | sort -u || true)
+[ -z "$gl" ] || fail "the GL stack was loaded: $gl"
+echo "no GL library is loaded"
 
 kill "$app"
 wait "$app" 2>/dev/null || true

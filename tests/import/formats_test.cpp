@@ -40,10 +40,11 @@ TEST_P(SampleTest, WritesItsListsAndNamesWhatItLeftOut) {
 }
 
 const TSample Samples[] = {
-    // Locales declared in the other order; a comment of either side is the note;
-    // "кот, кошка" offers two answers; "_" becomes "-" before the blank is seen.
+    // Locales declared in the other order; a comment of either side is the note,
+    // before the other answers; "кот, кошка" offers two answers; "_" becomes "-"
+    // before the blank is seen.
     {"animals.kvtml",
-     {{"Animals", "dog_собака_лает\r\ncat_кот_also: кошка; a pet\r\nhorse_лошадь\r\n"}},
+     {{"Animals", "dog_собака_лает\r\ncat_кот_a pet; also: кошка\r\nhorse_лошадь\r\n"}},
      {"entry 3"}},
     // KVTML 1: languages on the first entry, a remark as "r".
     {"colours.kvtml",
@@ -53,8 +54,8 @@ const TSample Samples[] = {
     // doubled quotes and a line break; a blank row is no entry.
     {"school.csv",
      {{"school",
-       "book_книга\r\npen_ручка_also: ink pen; writes \"blue\"\r\n"
-       "desk_парта_also: стол; school\r\nteacher_учитель\r\n"}},
+       "book_книга\r\npen_ручка_writes \"blue\"; also: ink pen\r\n"
+       "desk_парта_school; also: стол\r\nteacher_учитель\r\n"}},
      {}},
     // Windows-1251 with semicolons and no header: the letters tell the sides.
     {"town.csv", {{"town", "city_город\r\nstreet_улица\r\nbridge_мост\r\n"}}, {}},
@@ -72,9 +73,9 @@ const TSample Samples[] = {
      {{"Numbers", "three_три\r\nfour_четыре\r\nten_десять\r\n"},
       {"Days", "monday_понедельник\r\ntuesday_вторник\r\n"}},
      {"line 10"}},
-    // Anki 2.1: fields named by language in another order, the deck's last name part.
+    // Anki 2.1: fields named by language in another order, the deck with its parent.
     {"kitchen.apkg",
-     {{"Kitchen", "spoon_ложка\r\nfork_вилка\r\nknife_нож_sharp\r\nkettle_чайник\r\n"}},
+     {{"Home - Kitchen", "spoon_ложка\r\nfork_вилка\r\nknife_нож_sharp\r\nkettle_чайник\r\n"}},
      {"note 4"}},
     // The newest Anki form wins over the placeholder beside it; Front/Back by
     // letters, sides swapped per note, HTML, entities and stress marks.
@@ -117,8 +118,105 @@ const TSample Samples[] = {
        "plane_самолёт\r\ntrain_поезд\r\ncar_машина_also: автомобиль\r\nbus_автобус\r\n"
        "tram_трамвай\r\n"}},
      {}},
+    // A whole collection (.colpkg) kept in write-ahead-log mode, read without its
+    // log: the deck keeps its parent; "to" infinitives, a later one-word answer,
+    // clarifications, media, "&#x301" without ";", examples in blocks and a line
+    // break in the HTML source; the reversed note type's copy of "to see" comes
+    // once; the sentence is left out, never cut to "frankly".
+    {"words.colpkg",
+     {{"WORDS - rus-en (Basic)",
+       "see_видеть_to see\r\nso_поэтому_also: Таким образом, так\r\n"
+       "study_учиться_Учиться (в университете)\r\nwell_хорошо_well (see #114)\r\n"
+       "house_дом\r\nmilk_молоко_молоко\u0301\r\nwindow_окно_Открой окно, пожалуйста.\r\n"
+       "door_дверь_Закрой дверь.\r\n"},
+      {"WORDS - rus-en (Reversed)", "cat_кошка\r\n"}},
+     {"note 9"}},
+    // A collection that Anki has open: its notes are only in the log beside it.
+    {"travel.anki2", {{"Travel", "ticket_билет\r\ntrain_поезд_fast\r\n"}}, {}},
+    // A table separated by "|", its columns padded by blanks, examples in the
+    // third column with an entity; the sentence and the phrasal verb are left out.
+    {"phrases.txt",
+     {{"phrases",
+       "see_видеть_to see; I'm glad to see you\r\nso_поэтому_also: Таким образом, так\r\n"
+       "study_учиться_Учиться (в университете)\r\nwell_хорошо_well (see #114)\r\n"
+       "gray_серый_also: grey\r\n"}},
+     {"line 5", "line 7"}},
+    // "|" with a header naming languages by suffix and a first column of row
+    // numbers: neither the numbers nor the topics in either language are notes.
+    {"topics.txt",
+     {{"topics", "jump_прыгать\r\nswim_плавать\r\nread_читать\r\npencil_карандаш\r\n"}},
+     {}},
+    // Made by Mnemosyne itself (see README): an Anki deck brought in by its
+    // importer, whose facts have a card type of their own (keys ___0, ___1, ...),
+    // as a card set and as text whose fields start with HTML.
+    {"peer-mnemosyne-imported.cards",
+     {{"Fruit",
+       "apple_яблоко\r\npear_груша_a fruit\r\nplum_слива\r\ncherry_вишня\r\n"
+       "grape_виноград_berries\r\nlemon_лимон\r\npeach_персик\r\nmelon_дыня\r\n"
+       "orange_апельсин\r\n"}},
+     {}},
+    {"peer-mnemosyne-imported.txt",
+     {{"peer-mnemosyne-imported",
+       "apple_яблоко\r\npear_груша\r\nplum_слива\r\ncherry_вишня\r\ngrape_виноград\r\n"
+       "lemon_лимон\r\npeach_персик\r\nmelon_дыня\r\norange_апельсин\r\n"}},
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Formats, SampleTest, testing::ValuesIn(Samples));
+
+// Decks that are refused, each with its reason in one line: other languages by
+// their declared names or letters, and a deck of which nothing could be taken.
+struct TRefused {
+  const char* File;  // under tests/import
+  const char* Message;
+};
+void PrintTo(const TRefused& Refused, std::ostream* Out) { *Out << Refused.File; }
+
+class RefusedTest : public testing::TestWithParam<TRefused> {};
+
+TEST_P(RefusedTest, SaysWhyInOneLine) {
+  try {
+    PlanImport(
+        QStringLiteral(WORDSTRIP_SOURCE_DIR "/tests/import/") + QString::fromUtf8(GetParam().File),
+        false);
+    FAIL() << "imported";
+  } catch (const EImportError& Error) {
+    EXPECT_EQ(std::string(Error.what()), GetParam().Message);
+  }
+}
+
+const TRefused Refusals[] = {
+    {"samples/uzbek.csv", "no English and Russian words to drill: the file has Uzbek and Russian"},
+    {"samples/home.txt",
+     "no English and Russian words to drill: the file has Ukrainian (by its letters і, ї) and "
+     "English"},
+    {"samples/sentences.csv",
+     "no entry the drill could take: all 2 were left out, the first (line 1) for a sentence or "
+     "phrase, not a word: \"Good morning, how are you?\""},
+    // Real decks (see README): an English-French langdrill lesson, and a list of
+    // Ukrainian fruit names that declares its locale as "en".
+    {"corpus/langdrill-french.drill",
+     "no English and Russian words to drill: the file has French and English"},
+    {"corpus/kdeedu-uk-fruits.kvtml",
+     "no English and Russian words to drill: the file has words in Cyrillic letters, declared "
+     "as English"},
+};
+INSTANTIATE_TEST_SUITE_P(Decks, RefusedTest, testing::ValuesIn(Refusals));
+
+// A real dictionary table (see README): a header of column names with language
+// suffixes, a bare and an accented Russian column, English and German.
+TEST(CorpusTest, ATableOfOthersKeepsItsWordsAndLeavesOutTheOtherLanguage) {
+  const TImportReport Report = PlanImport(
+      QStringLiteral(WORDSTRIP_SOURCE_DIR "/tests/import/corpus/openrussian-others.tsv"), false);
+  ASSERT_EQ(Report.Lists.size(), 1u);
+  const std::vector<TEntry>& Entries = Report.Lists.front().Entries;
+  EXPECT_EQ(Entries.size(), 40u);
+  EXPECT_TRUE(Report.LeftOut.empty());
+  std::vector<std::string> Lines;
+  for (std::size_t I = 9; I < 12; ++I) Lines.push_back(ListLine(Entries[I]));
+  EXPECT_EQ(Lines, (std::vector<std::string>{"it_это_also: this is, that is; э'то",
+                                             "she_она_also: it, he, she, it, he, she; она'",
+                                             "along_по_also: down, on the subject of, by the …"}));
+}
 
 TEST(DelimitedTest, AHeaderRowHoldsNothingButHeadings) {
   // "it" is Italian's code too, but "оно" is no heading: both rows are words.
@@ -169,16 +267,41 @@ QByteArray TruncatedMiddle(QByteArray Bytes) {
   return Bytes;
 }
 
-// A real SQLite database, of recipes.
-QByteArray SqliteOfAnotherKind() {
+// A real SQLite database made by Sql.
+QByteArray Sqlite(const char* Sql) {
   TTempDir Dir;
-  const std::string Path = Dir.File("recipes.db");
+  const std::string Path = Dir.File("made.db");
   sqlite3* Db = nullptr;
   sqlite3_open(Path.c_str(), &Db);
-  sqlite3_exec(Db, "CREATE TABLE recipes (name TEXT); INSERT INTO recipes VALUES ('soup');",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr);
   sqlite3_close(Db);
-  return QByteArray::fromStdString(Dir.Read("recipes.db"));
+  return QByteArray::fromStdString(Dir.Read("made.db"));
+}
+
+// A database of recipes.
+QByteArray SqliteOfAnotherKind() {
+  return Sqlite("CREATE TABLE recipes (name TEXT); INSERT INTO recipes VALUES ('soup');");
+}
+
+// A collection whose notes are a view that never ends: views are not run.
+QByteArray CollectionOfEndlessView() {
+  return Sqlite(
+      "CREATE TABLE col (models TEXT, decks TEXT);"
+      "INSERT INTO col VALUES ('{}', '{}');"
+      "CREATE TABLE cards (nid INTEGER, ord INTEGER, did INTEGER);"
+      "CREATE VIEW notes AS WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n) "
+      "SELECT id, 1 AS mid, 'cat' || char(31) || 'кот' AS flds FROM n;");
+}
+
+// A collection whose fields are a generated column that makes each value huge.
+QByteArray CollectionOfHugeColumn() {
+  return Sqlite(
+      "CREATE TABLE col (models TEXT, decks TEXT);"
+      "INSERT INTO col VALUES ('{}', '{}');"
+      "CREATE TABLE cards (nid INTEGER, ord INTEGER, did INTEGER);"
+      "CREATE TABLE notes (id INTEGER PRIMARY KEY, mid INTEGER,"
+      " flds TEXT GENERATED ALWAYS AS (zeroblob(100000000)) VIRTUAL);"
+      "INSERT INTO notes (id, mid) VALUES (1, 1);");
 }
 
 const THostile Hostiles[] = {
@@ -186,6 +309,9 @@ const THostile Hostiles[] = {
     {"zip of something else", QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'),
      "neither an Anki collection nor Mnemosyne cards"},
     {"SQLite database of something else", SqliteOfAnotherKind(), "not an Anki collection"},
+    {"Anki collection of an endless view", CollectionOfEndlessView(), "not an Anki collection"},
+    {"Anki collection of a huge generated column", CollectionOfHugeColumn(),
+     "not an Anki collection"},
     {"entity bomb", EntityBomb(), "entity expansion limit"},
     {"XML of another kind", "<?xml version=\"1.0\"?><html><body/></html>", "not KVTML"},
     {"broken KVTML", "<kvtml version=\"2.0\"><entries><entry>", "line 1"},

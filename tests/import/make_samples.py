@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the archive samples: Anki decks (.apkg, old and newest form) and a
 Mnemosyne card set (.cards), with Python's own zipfile and sqlite3 and the zstd
-tool. The same words always make the same bytes.
+tool. The same words always make the same bytes, but for the random salts of
+the open collection's log (travel.anki2-wal).
 
 Usage: make_samples.py FOLDER
 """
@@ -88,6 +89,66 @@ CREATE TABLE decks (id integer primary key, name text, mtime_secs integer,
     return database_bytes(build)
 
 
+def wal_collection(models, decks, notes_by_type, did):
+    """An old-form collection as Anki keeps it now: in write-ahead-log mode
+    (header bytes 18 and 19 are 2), read by others without its log."""
+    def build(db):
+        db.execute("PRAGMA journal_mode=WAL")
+        db.executescript("""
+CREATE TABLE col (id integer primary key, crt integer, mod integer, scm integer,
+  ver integer, dty integer, usn integer, ls integer, conf text, models text,
+  decks text, dconf text, tags text);
+""" + NOTES_AND_CARDS)
+        db.execute("INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}', ?, ?, '{}', '{}')",
+                   (json.dumps(models), json.dumps(decks)))
+        n = 0
+        for mid, notes in notes_by_type:
+            for fields in notes:
+                n += 1
+                db.execute("INSERT INTO notes VALUES (?, ?, ?, 0, 0, '', ?, ?, 0, 0, '')",
+                           (n, f"g{n}", mid, "\x1f".join(fields), fields[0]))
+                db.execute("INSERT INTO cards VALUES (?, ?, ?, 0, 0, 0, 0, 0, ?, 0, 0, 0, 0, 0,"
+                           " 0, 0, 0, '')", (n, n, did, n))
+    data = database_bytes(build)
+    assert data[18:20] == b"\x02\x02"
+    return data
+
+
+def open_collection(folder, name):
+    """A newest-form collection that Anki has open: its notes are still in the
+    log beside it (name-wal), not yet in the database file."""
+    path = os.path.join(folder, name)
+    for stale in (path, path + "-wal", path + "-shm"):
+        if os.path.exists(stale):
+            os.remove(stale)
+    with tempfile.TemporaryDirectory() as tmp:
+        work = os.path.join(tmp, "collection")
+        db = sqlite3.connect(work, isolation_level=None)
+        db.execute("PRAGMA journal_mode=WAL")
+        db.execute("PRAGMA wal_autocheckpoint=0")
+        db.executescript("""
+CREATE TABLE notetypes (id integer primary key, name text, mtime_secs integer,
+  usn integer, config blob);
+CREATE TABLE fields (ntid integer, ord integer, name text, config blob,
+  primary key (ntid, ord));
+CREATE TABLE decks (id integer primary key, name text, mtime_secs integer,
+  usn integer, common blob, kind blob);
+""" + NOTES_AND_CARDS)
+        db.execute("INSERT INTO notetypes VALUES (7, 'Basic', 0, 0, x'')")
+        for ord_, field in enumerate(["English", "Russian", "Note"]):
+            db.execute("INSERT INTO fields VALUES (7, ?, ?, x'')", (ord_, field))
+        db.execute("INSERT INTO decks VALUES (3, 'Travel', 0, 0, x'', x'')")
+        db.execute("PRAGMA wal_checkpoint(TRUNCATE)")  # the tables are in the file
+        db.execute("BEGIN")
+        add_notes(db, 7, 3, [["ticket", "билет", ""], ["train", "поезд", "<b>fast</b>"]])
+        db.execute("COMMIT")
+        # Copied while open: the notes are only in the log.
+        for suffix in ("", "-wal"):
+            with open(work + suffix, "rb") as f, open(path + suffix, "wb") as out:
+                out.write(f.read())
+        db.close()
+
+
 def zstd(data):
     return subprocess.run(["zstd", "-q", "-19", "-c"], input=data, check=True,
                           stdout=subprocess.PIPE).stdout
@@ -134,6 +195,33 @@ def main():
                      for n, (t, f, v) in enumerate([("1", "f1", "1.1"), ("1", "f2", "1.1"),
                                                     ("3", "f3", "3.1"), ("3", "f3", "3.2")], 1)) +
              '</openSM2sync>\n')
+    # A whole collection (.colpkg) in write-ahead-log mode: a nested deck, a
+    # note type and its reversed copy, and the fields real decks have: "to"
+    # infinitives, answers that are phrases before the word, clarifications in
+    # brackets, media, stress marks written without ";", examples in blocks,
+    # line breaks in the HTML source, and a sentence.
+    wal_models = {
+        "10": {"name": "Basic", "flds": [{"name": "Front", "ord": 0}, {"name": "Back", "ord": 1}]},
+        "11": {"name": "Reversed", "flds": [{"name": "Russian", "ord": 0},
+                                             {"name": "English", "ord": 1}]}}
+    wal_decks = {"1": {"name": "Default"}, "77": {"name": "WORDS::rus-en"}}
+    basic = [["to see", "видеть"],
+             ["So", "Таким образом, поэтому, так"],
+             ["Study", "Учиться (в университете)"],
+             ["well (see #114)", "хорошо"],
+             ["house[sound:house.mp3]", "дом<img src=\"house.jpg\">"],
+             ["milk", "молоко&#x301"],
+             ["window", "<div>окно</div><div>Открой окно, пожалуйста.</div>"],
+             ["door", "дверь<div>Закрой\nдверь.</div>"],
+             ["Frankly, this app doesn't help at all",
+              "Честно говоря, это приложение совсем не помогает"]]
+    reversed_ = [["видеть", "to see"], ["кошка", "cat"]]
+    write_zip(os.path.join(out, "words.colpkg"), [
+        ("collection.anki2", wal_collection(wal_models, wal_decks,
+                                            [(10, basic), (11, reversed_)], 77)),
+        ("media", b"{}")])
+    open_collection(out, "travel.anki2")
+
     write_zip(os.path.join(out, "weather.cards"), [
         ("cards.xml", cards.encode()),
         ("METADATA", "card_set_name:Weather\nauthor_name:wordstrip\n".encode())])

@@ -20,6 +20,11 @@ TSource Table(QList<TColumn> Columns, QList<QStringList> Rows) {
   return Source;
 }
 
+TSource Titled(TSource Source, const char* Title) {
+  Source.Title = QString::fromUtf8(Title);
+  return Source;
+}
+
 std::vector<std::string> Lines(const TConverted& Converted) {
   std::vector<std::string> Out;
   for (const TEntry& Entry : Converted.Deck.Entries) Out.push_back(ListLine(Entry));
@@ -60,6 +65,19 @@ const TTextCase TextCases[] = {
     {"style holds no words", QStringLiteral("<style>.a{}</style>кот"), "x_кот"},
     {"lines in Latin letters go to the note", QStringLiteral("[kæt]<br>кот, кошка<br>a pet"),
      "x_кот_also: кошка; [kæt]; a pet"},
+    {"numeric reference without its semicolon", QStringLiteral("молоко&#x301"),
+     "x_молоко_молоко\u0301"},
+    {"media dropped", QStringLiteral("кот[sound:cat.mp3]<img src=\"cat.jpg\">"), "x_кот"},
+    {"the first answer the drill can take", QStringLiteral("Таким образом, поэтому, так"),
+     "x_поэтому_also: Таким образом, так"},
+    {"a clarification goes to the note", QStringLiteral("Учиться (в университете)"),
+     "x_учиться_Учиться (в университете)"},
+    {"a block after the word is an example", QStringLiteral("<div>окно</div><p>Открой окно.</p>"),
+     "x_окно_Открой окно."},
+    {"a long note is cut at a word",
+     QStringLiteral(
+         "кот<br>пушистый домашний зверь, который ловит мышей и спит на окне весь день."),
+     "x_кот_пушистый домашний зверь, который …"},
 };
 INSTANTIATE_TEST_SUITE_P(Fields, TextRuleTest, testing::ValuesIn(TextCases));
 
@@ -74,7 +92,8 @@ TEST(LeftOutTest, NamesEachEntryTheDrillCouldNeverAcceptAndWhy) {
                                                                     {"", "заголовок"},
                                                                     {"cat", ""},
                                                                     {"", ""},
-                                                                    {"dog", "собака"}});
+                                                                    {"dog", "собака"},
+                                                                    {"to me", "мне"}});
   const TConverted Converted = Convert(Source, QStringLiteral("t"), false);
   EXPECT_EQ(Lines(Converted), std::vector<std::string>{"dog_собака"});
   std::vector<std::pair<std::string, std::string>> Got;
@@ -84,21 +103,41 @@ TEST(LeftOutTest, NamesEachEntryTheDrillCouldNeverAcceptAndWhy) {
       {"line 2", "digit 1 in the Russian word \"10\" (0, 1 and 2 are drill keys)"},
       {"line 3", "empty English word"},
       {"line 4", "empty Russian word"},
+      // "to" leaves an English word only where the Russian one is a verb.
+      {"line 7", "blank in the English word \"to me\" (Space is a drill key)"},
   };  // the blank row is no entry at all
   EXPECT_EQ(Got, Want);
 
   const TConverted Kept = Convert(Source, QStringLiteral("t"), true);
-  EXPECT_EQ(Kept.Deck.Entries.size(), 5u);
+  EXPECT_EQ(Kept.Deck.Entries.size(), 6u);
   EXPECT_TRUE(Kept.LeftOut.empty());
 }
 
-TEST(LanguageTest, DeclaredLanguagesWinOverTheLetters) {
-  // A Russian column that declares itself, written in Latin letters, stays Russian.
+TEST(NoteTest, OwnNoteFirstThenTheOtherAnswersThenExamplesAndNoNumbers) {
   const TConverted Converted =
-      Convert(Table({{"Russian", Russian}, {"English", English}, {"German", "de"}},
-                    {{"privet", "hello", "hallo"}}),
+      Convert(Table({{"No.", ""},
+                     {"Example", NoteColumn},
+                     {"English", English},
+                     {"Russian", Russian},
+                     {"Note", NoteColumn},
+                     {"Rank", ""}},
+                    {{"1", "The cat sleeps.", "cat", "кот, кошка", "a pet", "12"},
+                     {"2", "", "dog", "собака", "", "7"}}),
               QStringLiteral("t"), false);
-  EXPECT_EQ(Lines(Converted), std::vector<std::string>{"hello_privet"});
+  EXPECT_EQ(Lines(Converted), (std::vector<std::string>{
+                                  "cat_кот_a pet; also: кошка; The cat sleeps.", "dog_собака"}));
+}
+
+TEST(LanguageTest, DeclaredLanguagesWinOverTheLetters) {
+  // The first column in Latin letters is German, as declared; a word in the
+  // other side's letters is a slip of the source and left out.
+  const TConverted Converted =
+      Convert(Table({{"German", "de"}, {"English", English}, {"Russian", Russian}},
+                    {{"hallo", "hello", "привет"}, {"nein", "no", "net"}}),
+              QStringLiteral("t"), false);
+  EXPECT_EQ(Lines(Converted), std::vector<std::string>{"hello_привет"});
+  ASSERT_EQ(Converted.LeftOut.size(), 1u);
+  EXPECT_EQ(Converted.LeftOut.front().Reason, "Latin letters in the Russian word \"net\"");
 }
 
 TEST(LanguageTest, RefusesAFileWithoutBothLanguagesNamingWhatItHas) {
@@ -112,6 +151,22 @@ TEST(LanguageTest, RefusesAFileWithoutBothLanguagesNamingWhatItHas) {
        "no English and Russian words to drill: the file has English and Esperanto"},
       {Table({}, {{"dog", "Hund"}}),
        "no English and Russian words to drill: the file has words in Latin letters only"},
+      // Another language of the same script, declared or told by its letters.
+      {Table({{"uz", LanguageOfName("uz")}, {"ru", Russian}}, {{"kitob", "книга"}}),
+       "no English and Russian words to drill: the file has Uzbek and Russian"},
+      // Of several Russian columns, the one named "ru" holds the words.
+      {Table({{"id", ""}, {"ru", Russian}, {"uz", LanguageOfName("uz")}, {"ru_topic", Russian}},
+             {{"1", "книга", "kitob", "Школа"}}),
+       "no English and Russian words to drill: the file has Russian and Uzbek"},
+      {Table({}, {{"дім", "house"}, {"їжа", "food"}, {"місто", "city"}, {"кіт", "cat"}}),
+       "no English and Russian words to drill: the file has Ukrainian (by its letters і, ї) and "
+       "English"},
+      {Table({}, {{"Straße", "улица"}, {"Mädchen", "девочка"}, {"schön", "красивый"}}),
+       "no English and Russian words to drill: the file has German (by its letters ß, ä, ö) and "
+       "Russian"},
+      {Titled(Table({}, {{"olma", "яблоко"}}), "Uz-Ru"),
+       "no English and Russian words to drill: the file has Uzbek (as its name \"Uz-Ru\" says) "
+       "and Russian"},
   };
   for (const auto& Case : Cases) {
     try {

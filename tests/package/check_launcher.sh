@@ -5,7 +5,9 @@
 # 65534) with a stand-in for the program that records the folder it was started
 # in: where the folder goes, that the sample is copied only where no words.txt
 # is, that a user's file is never replaced, and that the program starts even
-# when the folder or the copy fails; and that an ordinary start forks nothing.
+# when the folder or the copy fails; that an ordinary start forks nothing; and
+# that a start goes on with a deck's list drilled last, passes over a record
+# that names no list, and has the end of a list's work recorded.
 # Needs the root unpacked by check_deb.sh. Usage: check_launcher.sh ROOT
 set -euo pipefail
 root=$1
@@ -23,7 +25,10 @@ sample=$work/usr/share/wordstrip/words.txt
 cat >"$work/usr/bin/wordstrip" <<'STUB'
 #!/bin/sh
 pwd >>"$STARTED"
+exit "${STUB_STATUS:-0}"
 STUB
+# The real importer, which keeps the decks' progress.
+cp -a "$root/usr/bin/wordstrip-import" "$work/usr/bin/"
 chmod 755 "$work/usr/bin/wordstrip"
 chown 65534:65534 "$work/homes"
 
@@ -125,6 +130,39 @@ mv "$sample.away" "$sample"
 [ ! -e "$got/words.txt" ] || fail "nosample: a words.txt appeared"
 only_words "$got" nosample
 grep -q "could not copy the sample" "$work/homes/stderr" || fail "nosample: no message on stderr"
+
+# --- a deck's list drilled last goes on; the end of its work (status 3) is recorded
+home=$(new_home deck)
+folder=$home/.local/share/wordstrip
+mkdir -p "$folder/animals 1" "$folder/animals 2" "$home/elsewhere" "$folder/no list"
+for list in "$folder/animals 1" "$folder/animals 2" "$home/elsewhere"; do
+  printf 'cat_кот\r\n' >"$list/words.txt"
+done
+ln -s "$home/elsewhere" "$folder/linked"
+chown -R 65534:65534 "$home"
+record() {
+  printf 'wordstrip progress 1\n%s\ndeck animals 1/animals 2\ndone animals 1\n' "$1" >"$folder/.progress"
+  chown 65534:65534 "$folder/.progress"
+}
+record 'last animals 2'
+got=$(start "$home")
+[ "$got" = "$folder/animals 2" ] || fail "deck: program started in '$got', want the list drilled last"
+got=$(start "$home" STUB_STATUS=3)
+[ "$got" = "$folder/animals 2" ] || fail "deck, work over: program started in '$got'"
+{ [ "$(sed -n 2p "$folder/.progress")" = 'last ' ] && grep -qx 'done animals 2' "$folder/.progress"; } ||
+  fail "deck, work over: not recorded: $(cat "$folder/.progress")"
+got=$(start "$home")
+[ "$got" = "$folder" ] || fail "deck learned: program started in '$got', want the menu's folder"
+# Records that name no list there: the menu's own list, as without a record.
+for row in 'last ../elsewhere' 'last linked' 'last no list' 'last .' 'last missing' 'lost animals 2'; do
+  record "$row"
+  got=$(start "$home")
+  [ "$got" = "$folder" ] || fail "record '$row': program started in '$got'"
+done
+printf 'my notes\nlast animals 2\n' >"$folder/.progress"
+got=$(start "$home")
+[ "$got" = "$folder" ] || fail "somebody's .progress: program started in '$got'"
+[ "$(cat "$folder/.progress")" = $'my notes\nlast animals 2' ] || fail "somebody's .progress was written"
 
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed"

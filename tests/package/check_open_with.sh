@@ -39,7 +39,7 @@ start
 box=$(window '^Wordstrip-import$' '.') || fail "first open: no box about the left-out entry"
 press "$box" Return
 drill "first open" yes
-[ "$(cat "$folder/words.txt")" = $'dog_собака_лает\r\ncat_кот_also: кошка; a pet\r\nhorse_лошадь\r' ] ||
+[ "$(cat "$folder/words.txt")" = $'dog_собака_лает\r\ncat_кот_a pet; also: кошка\r\nhorse_лошадь\r' ] ||
   fail "the imported list: $(cat -A "$folder/words.txt")"
 [ "$(stat -c %u "$folder/words.txt")" = $user ] || fail "the list does not belong to the user"
 grep -q 'left out "guinea-pig | морская свинка"' "$work/run.log" || fail "no left-out entry on stderr"

@@ -470,51 +470,56 @@ class SetupWindowTest : public QObject {
   }
 
   // The frames go to the compositor only where it draws them for xdg-shell
-  // windows, and says so for a window that leaves it the choice, and the user has
-  // left Qt's Wayland choices alone; the compositor is not even asked otherwise.
-  void frameLeftToCompositor_data() {
+  // windows, and says so for a window that leaves it the choice; the program
+  // draws its own where the compositor draws none; Qt keeps its frame where the
+  // answer is unclear and whenever the user has chosen one of Qt's Wayland
+  // settings; the compositor is not even asked then.
+  void frameChosen_data() {
     QTest::addColumn<QStringList>("Chosen");
     QTest::addColumn<QStringList>("Globals");
     QTest::addColumn<unsigned>("Mode");
-    QTest::addColumn<bool>("Left");
+    QTest::addColumn<int>("Frame");
+    const int Qt = static_cast<int>(TWindowFrame::Qt);
+    const int Compositor = static_cast<int>(TWindowFrame::Compositor);
+    const int Program = static_cast<int>(TWindowFrame::Program);
     const QStringList Decorating = {"wl_compositor", "wl_shm", "xdg_wm_base",
                                     "zxdg_decoration_manager_v1"};
-    QTest::newRow("compositor draws frames") << QStringList() << Decorating << 2u << true;
+    QTest::newRow("compositor draws frames") << QStringList() << Decorating << 2u << Compositor;
     QTest::newRow("compositor leaves frames to the windows")
-        << QStringList() << Decorating << 1u << false;
-    QTest::newRow("no answer about the frame") << QStringList() << Decorating << 0u << false;
-    QTest::newRow("no decoration protocol")
-        << QStringList() << QStringList{"wl_compositor", "wl_shm", "xdg_wm_base"} << 0u << false;
+        << QStringList() << Decorating << 1u << Program;
+    QTest::newRow("no answer about the frame") << QStringList() << Decorating << 0u << Qt;
+    QTest::newRow("no decoration protocol (GNOME, weston)")
+        << QStringList() << QStringList{"wl_compositor", "wl_shm", "xdg_wm_base"} << 0u << Program;
     QTest::newRow("only the older KDE protocol")
         << QStringList()
         << QStringList{"wl_compositor", "xdg_wm_base", "org_kde_kwin_server_decoration_manager"}
-        << 0u << false;
+        << 0u << Program;
     QTest::newRow("decorations without xdg-shell")
-        << QStringList() << QStringList{"wl_compositor", "zxdg_decoration_manager_v1"} << 2u
-        << false;
-    QTest::newRow("compositor not reached") << QStringList() << QStringList() << 0u << false;
+        << QStringList() << QStringList{"wl_compositor", "zxdg_decoration_manager_v1"} << 2u << Qt;
+    QTest::newRow("compositor not reached") << QStringList() << QStringList() << 0u << Qt;
     for (const char* Name :
          {"QT_WAYLAND_DISABLE_WINDOWDECORATION", "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION",
           "QT_WAYLAND_DECORATION", "QT_WAYLAND_SHELL_INTEGRATION"}) {
-      QTest::newRow(Name) << QStringList{Name} << Decorating << 2u << false;
+      QTest::newRow(Name) << QStringList{Name} << Decorating << 2u << Qt;
     }
   }
-  void frameLeftToCompositor() {
+  void frameChosen() {
     QFETCH(QStringList, Chosen);
     QFETCH(QStringList, Globals);
     QFETCH(unsigned, Mode);
-    QFETCH(bool, Left);
+    QFETCH(int, Frame);
     bool Asked = false;
-    const bool Result = LeaveFrameToCompositor(
-        [&](const char* Name) { return Chosen.contains(QLatin1String(Name)); },
-        [&] {
-          Asked = true;
-          TCompositorAnswer Answer;
-          for (const QString& Global : Globals) Answer.Globals.push_back(Global.toStdString());
-          Answer.DecorationMode = Mode;
-          return Answer;
-        });
-    QCOMPARE(Result, Left);
+    const TWindowFrame Result =
+        ChooseWindowFrame([&](const char* Name) { return Chosen.contains(QLatin1String(Name)); },
+                          [&] {
+                            Asked = true;
+                            TCompositorAnswer Answer;
+                            for (const QString& Global : Globals)
+                              Answer.Globals.push_back(Global.toStdString());
+                            Answer.DecorationMode = Mode;
+                            return Answer;
+                          });
+    QCOMPARE(static_cast<int>(Result), Frame);
     QCOMPARE(Asked, Chosen.isEmpty());
   }
 };
