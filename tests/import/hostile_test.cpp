@@ -266,7 +266,7 @@ const TCrafted Crafted[] = {
        return Zip({{"collection.anki2", AnkiCollection({"cat\x1f\xD0\xBA\xD0\xBE\xD1\x82" +
                                                         QByteArray(2000, '\x1f')})}});
      },
-     "more than 1000 fields in a note"},
+     "more than 256 fields"},
     {"EmptyCompressedCollection", "empty.apkg",
      [] {
        return Zip({{"collection.anki21b", QByteArray("\x28\xB5\x2F\xFD\x20\x00\x01\x00\x00", 9)},
