@@ -111,8 +111,8 @@ TFile OpenFolderAt(int DirFd, const std::string& Name);
 // linked into place and the private name removed, the folder synced: a crash never
 // leaves half a file under Name. Where the filesystem has no hard links, Name itself
 // is created exclusively and written, and removed again on a failure.
-void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefix,
-                    const void* Data, std::size_t Size);
+void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefix, const void* Data,
+                    std::size_t Size);
 // Removes the file Name, or the empty folder Name with Folder; false when it cannot.
 // For undoing what a failed command made: errors are the caller's to ignore.
 bool RemoveAt(int DirFd, const std::string& Name, bool Folder = false);

@@ -48,7 +48,7 @@
   X(Ftruncate, ::ftruncate, int, (int Fd, off_t Length), (Fd, Length))                             \
   X(Readlink, ::readlink, ssize_t, (const char* Path, char* Buffer, std::size_t Size),             \
     (Path, Buffer, Size))                                                                          \
-  X(Flock, ::flock, int, (int Fd, int Operation), (Fd, Operation))                                \
+  X(Flock, ::flock, int, (int Fd, int Operation), (Fd, Operation))                                 \
   X(Mkdirat, ::mkdirat, int, (int DirFd, const char* Path, mode_t Mode), (DirFd, Path, Mode))      \
   X(Fstatat, ::fstatat, int, (int DirFd, const char* Path, struct stat* Status, int Flags),        \
     (DirFd, Path, Status, Flags))                                                                  \

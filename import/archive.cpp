@@ -118,8 +118,7 @@ QList<TSource> ReadZip(const QByteArray& Bytes) {
   const TZip Zip(Bytes);
   // The newest Anki writes its collection compressed, and beside it an old-style
   // one that only asks the user to update Anki: the newest form wins.
-  if (Zip.Has("collection.anki21b"))
-    return ReadCollection(Unzstd(Zip.Read("collection.anki21b")));
+  if (Zip.Has("collection.anki21b")) return ReadCollection(Unzstd(Zip.Read("collection.anki21b")));
   if (Zip.Has("collection.anki21")) return ReadCollection(Zip.Read("collection.anki21"));
   if (Zip.Has("collection.anki2")) return ReadCollection(Zip.Read("collection.anki2"));
   if (Zip.Has("cards.xml")) {

@@ -18,11 +18,16 @@ bool StartsWith(const QByteArray& Bytes, const char* Magic, qsizetype Length) {
 // declare themselves.
 bool LooksLikeXml(const QByteArray& Bytes) {
   if (IsUtf16(Bytes)) {
-    constexpr qsizetype Lead = 1024;  // blanks before the first tag, in bytes
+    constexpr qsizetype Lead = 4096;  // enough for the blanks and the first line, in bytes
     const QString Start = DecodeText(Bytes.left(Lead));
     qsizetype Pos = 0;
     while (Pos < Start.size() && Start[Pos].isSpace()) ++Pos;
-    return Pos < Start.size() && Start[Pos] == u'<';
+    if (Pos >= Start.size() || Start[Pos] != u'<') return false;
+    const QStringView Rest = QStringView(Start).sliced(Pos);
+    if (Rest.startsWith(u"<?xml") || Rest.startsWith(u"<!DOCTYPE") || Rest.startsWith(u"<kvtml"))
+      return true;
+    const qsizetype LineEnd = Rest.indexOf(u'\n');
+    return !(LineEnd < 0 ? Rest : Rest.first(LineEnd)).contains(u'\t');
   }
   qsizetype Pos = StartsWith(Bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
   while (Pos < Bytes.size() && std::isspace(static_cast<unsigned char>(Bytes[Pos]))) ++Pos;

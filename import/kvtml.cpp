@@ -87,8 +87,7 @@ void RequireBoundedXml(QByteArrayView Xml) {
       }
       if (End - Open > MaxXmlTagBytes) RefuseXml("an XML tag longer than 1 MiB");
     }
-    if (Attributes > MaxXmlAttributes)
-      RefuseXml("an XML element with more than 256 attributes");
+    if (Attributes > MaxXmlAttributes) RefuseXml("an XML element with more than 256 attributes");
     const char Second = Open + 1 < Xml.size() ? Xml[Open + 1] : '\0';
     if (Second == '/') {
       --Depth;

@@ -131,9 +131,12 @@ QList<TSource> ReadMnemosyneXml(const QByteArray& Xml, const QString& Title) {
       const QString Key = Reader.name().toString();
       const QString Text = ElementText(Reader, Fact.Where);
       if (Key == QLatin1String("fact_keys_and_names")) FieldsOfType.insert(Id, KeysAndNames(Text));
-      RequireAtMost(Fact.Fields.size() + 1, MaxFieldsPerRow, "fields of a fact");
+      RequireAtMost(Fact.Fields.size() + 1, MaxFieldsPerRow, "fields in a fact");
       Fact.Fields.append({Key, Text});
     }
+    RequireAtMost(FieldsOfType.size(), MaxDecks, "card types");
+    // A fact has a card or two each way.
+    RequireAtMost(TypeOfFact.size(), 4 * MaxRows, "cards");
     if (Type == QLatin1String("16")) {
       RequireAtMost(Facts.size() + 1, MaxRows, "facts");
       Facts << Fact;

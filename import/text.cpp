@@ -101,8 +101,7 @@ QString Typeable(const QString& Text) {
       Clean += Text[++I];
     } else if (C.category() == QChar::Other_Control) {
       if (C.isSpace()) Clean += u' ';
-    } else if (!C.isSurrogate() && !IsInvisible(C) &&
-               C != QChar::ReplacementCharacter) {
+    } else if (!C.isSurrogate() && !IsInvisible(C) && C != QChar::ReplacementCharacter) {
       Clean += C;
     }
   }
