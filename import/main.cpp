@@ -169,10 +169,14 @@ int Open(int& Argc, char** Argv, const QString& File, const QString& Folder) {
     QStringList Lines;
     if (Fresh > 0 && (Report.Split || !Report.LeftOut.empty() || Paths.size() > 1)) {
       if (!Report.LeftOut.empty())
+        // The reasons are many (a blank, a drill key's digit, a sentence, another
+        // script); the first one stands for the rest, as on the terminal.
         Lines << QStringLiteral(
-                     "%1 entries were left out: the drill could not take them (a blank, "
-                     "the digits 0, 1 or 2, or an empty side).")
-                     .arg(Report.LeftOut.size());
+                     "%1 entries were left out: the drill could not take them, "
+                     "the first (%2) for %3.")
+                     .arg(Report.LeftOut.size())
+                     .arg(QString::fromStdString(Report.LeftOut.front().Where),
+                          QString::fromStdString(Report.LeftOut.front().Reason));
       if (Report.Split)
         Lines << QStringLiteral("The deck became %1 word lists of at most %2 entries each.")
                      .arg(Paths.size())

@@ -3,6 +3,7 @@
 #include "import/writer.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -103,9 +104,9 @@ std::string FolderName(const std::string& Title, const std::string& Fallback) {
   while (!Name.empty() && (Name.front() == ' ' || Name.front() == '.' || Name.front() == '-'))
     Name.erase(0, 1);
   while (!Name.empty() && Name.back() == ' ') Name.pop_back();
-  // Folder names have a limit of 255 bytes; keep room for " 99", " (deck)" and
-  // whole characters.
-  constexpr std::size_t MaxBytes = 200;
+  // Folder names have a limit of NAME_MAX bytes; keep room for " 99", " (deck)"
+  // and whole characters.
+  constexpr std::size_t MaxBytes = NAME_MAX - 55;
   if (Name.size() > MaxBytes) {
     std::size_t Cut = MaxBytes;
     while (Cut > 0 && (static_cast<unsigned char>(Name[Cut]) & 0xC0) == 0x80) --Cut;
