@@ -55,15 +55,17 @@ std::string FolderPart(const std::string& Name) {
 // Six random characters from the system's random device for every name, not from
 // the drill's seeded generator, so that two copies of the program (or a forked
 // child) never walk the same sequence of names.
-std::string RandomTempName() {
+std::string RandomNameWith(const std::string& Prefix) {
   static constexpr char Letters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device Source;
   std::uniform_int_distribution<std::size_t> Pick(0, sizeof Letters - 2);
-  std::string Name = TempPrefix;
+  std::string Name = Prefix;
   for (int I = 0; I < 6; ++I) Name += Letters[Pick(Source)];
   return Name;
 }
+
+std::string RandomTempName() { return RandomNameWith(TempPrefix); }
 
 // The folder refuses new files, though a file in it may still be writable.
 bool IsFolderRefusal(int Code) { return Code == EACCES || Code == EPERM || Code == EROFS; }
@@ -574,17 +576,6 @@ void EraseFile(const std::string& Name, const void* Fresh, std::size_t Size) {
 }
 
 namespace {
-
-// Prefix and six random characters, drawn as for the temporary files.
-std::string RandomNameWith(const std::string& Prefix) {
-  static constexpr char Letters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device Source;
-  std::uniform_int_distribution<std::size_t> Pick(0, sizeof Letters - 2);
-  std::string Name = Prefix;
-  for (int I = 0; I < 6; ++I) Name += Letters[Pick(Source)];
-  return Name;
-}
 
 // How a filesystem without hard links (FAT, exFAT, many FUSE ones) refuses one.
 bool HasNoHardLinks(int Code) {
