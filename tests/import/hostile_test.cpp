@@ -182,8 +182,12 @@ TRun ImportAsNobody(const TTempDir& Dir, const std::string& File, const std::str
       [&] {
         dup2(Out, 1);
         dup2(Err, 2);
+#ifndef __SANITIZE_ADDRESS__
+        // AddressSanitizer reserves terabytes of address space for its shadow, so
+        // the sanitizer build is held to the time limit alone.
         const rlimit Memory{2000000000, 2000000000};
         setrlimit(RLIMIT_AS, &Memory);
+#endif
         execl(IMPORT_PROGRAM, IMPORT_PROGRAM, File.c_str(), Folder.c_str(),
               static_cast<char*>(nullptr));
         return 96;
