@@ -57,15 +57,21 @@ def add_notes(db, mid, did, notes):
                    (n, n, did, n))
 
 
-def legacy_collection(models, decks, mid, did, notes):
-    def build(db):
-        db.executescript("""
+def create_legacy_col(db, models, decks):
+    """The tables of an older-form collection, whose col row holds the note
+    types and decks as JSON."""
+    db.executescript("""
 CREATE TABLE col (id integer primary key, crt integer, mod integer, scm integer,
   ver integer, dty integer, usn integer, ls integer, conf text, models text,
   decks text, dconf text, tags text);
 """ + NOTES_AND_CARDS)
-        db.execute("INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}', ?, ?, '{}', '{}')",
-                   (json.dumps(models), json.dumps(decks)))
+    db.execute("INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}', ?, ?, '{}', '{}')",
+               (json.dumps(models), json.dumps(decks)))
+
+
+def legacy_collection(models, decks, mid, did, notes):
+    def build(db):
+        create_legacy_col(db, models, decks)
         add_notes(db, mid, did, notes)
     return database_bytes(build)
 
@@ -94,13 +100,7 @@ def wal_collection(models, decks, notes_by_type, did):
     (header bytes 18 and 19 are 2), read by others without its log."""
     def build(db):
         db.execute("PRAGMA journal_mode=WAL")
-        db.executescript("""
-CREATE TABLE col (id integer primary key, crt integer, mod integer, scm integer,
-  ver integer, dty integer, usn integer, ls integer, conf text, models text,
-  decks text, dconf text, tags text);
-""" + NOTES_AND_CARDS)
-        db.execute("INSERT INTO col VALUES (1, 0, 0, 0, 11, 0, 0, 0, '{}', ?, ?, '{}', '{}')",
-                   (json.dumps(models), json.dumps(decks)))
+        create_legacy_col(db, models, decks)
         n = 0
         for mid, notes in notes_by_type:
             for fields in notes:
