@@ -57,6 +57,18 @@ def add_notes(db, mid, did, notes):
                    (n, n, did, n))
 
 
+# A collection of the newest form keeps its note types, their fields and its
+# decks in tables of their own.
+NEWEST_TABLES = """
+CREATE TABLE notetypes (id integer primary key, name text, mtime_secs integer,
+  usn integer, config blob);
+CREATE TABLE fields (ntid integer, ord integer, name text, config blob,
+  primary key (ntid, ord));
+CREATE TABLE decks (id integer primary key, name text, mtime_secs integer,
+  usn integer, common blob, kind blob);
+""" + NOTES_AND_CARDS
+
+
 def create_legacy_col(db, models, decks):
     """The tables of an older-form collection, whose col row holds the note
     types and decks as JSON."""
@@ -78,14 +90,7 @@ def legacy_collection(models, decks, mid, did, notes):
 
 def newest_collection(notetype, fields, deck, notes):
     def build(db):
-        db.executescript("""
-CREATE TABLE notetypes (id integer primary key, name text, mtime_secs integer,
-  usn integer, config blob);
-CREATE TABLE fields (ntid integer, ord integer, name text, config blob,
-  primary key (ntid, ord));
-CREATE TABLE decks (id integer primary key, name text, mtime_secs integer,
-  usn integer, common blob, kind blob);
-""" + NOTES_AND_CARDS)
+        db.executescript(NEWEST_TABLES)
         db.execute("INSERT INTO notetypes VALUES (7, ?, 0, 0, x'')", (notetype,))
         for ord_, name in enumerate(fields):
             db.execute("INSERT INTO fields VALUES (7, ?, ?, x'')", (ord_, name))
@@ -126,14 +131,7 @@ def open_collection(folder, name):
         db = sqlite3.connect(work, isolation_level=None)
         db.execute("PRAGMA journal_mode=WAL")
         db.execute("PRAGMA wal_autocheckpoint=0")
-        db.executescript("""
-CREATE TABLE notetypes (id integer primary key, name text, mtime_secs integer,
-  usn integer, config blob);
-CREATE TABLE fields (ntid integer, ord integer, name text, config blob,
-  primary key (ntid, ord));
-CREATE TABLE decks (id integer primary key, name text, mtime_secs integer,
-  usn integer, common blob, kind blob);
-""" + NOTES_AND_CARDS)
+        db.executescript(NEWEST_TABLES)
         db.execute("INSERT INTO notetypes VALUES (7, 'Basic', 0, 0, x'')")
         for ord_, field in enumerate(["English", "Russian", "Note"]):
             db.execute("INSERT INTO fields VALUES (7, ?, ?, x'')", (ord_, field))
