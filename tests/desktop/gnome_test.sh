@@ -21,6 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 . "$here/../lib/x11.sh"
+. "$here/../lib/wayland.sh"
 
 user=()
 [ "$(id -u)" -ne 0 ] || user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
@@ -61,17 +62,8 @@ keys() {
     fail "could not type $*: $(cat "$work/keys.log")"
 }
 
-printf 'leak:libQt6WaylandClient.so\nleak:libxdg-shell.so\n' >"$private/leaks.supp"
-sanitizer=(ASAN_OPTIONS=fast_unwind_on_malloc=0
-  LSAN_OPTIONS=suppressions="$private/leaks.supp":print_suppressions=0)
-
 cd "$private/drill"
-"${as_user[@]}" "${sanitizer[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$private/wordstrip" \
-  </dev/null >"$work/run.log" 2>&1 &
-app=$!
-pids+=("$app")
-trace() { grep -q "$1" "$work/run.log"; }
-focus_moves() { grep -c 'wl_keyboard@[0-9]*\.enter(' "$work/run.log" || true; }
+start_traced
 # The first buffer of the window fixed at $1 x $2, as "WIDTH, HEIGHT".
 first_buffer() {
   awk -v w="$1, $2" '

@@ -18,6 +18,7 @@ program=$1 work=$2
 rm -rf "$work"
 mkdir -p "$work"
 . "$(dirname "$0")/../lib/x11.sh"
+. "$(dirname "$0")/../lib/wayland.sh"
 
 user=()
 [ "$(id -u)" -ne 0 ] || user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
@@ -49,22 +50,8 @@ as_user+=(WAYLAND_DISPLAY="$(socket)")
 pids+=($!)
 keys() { "${as_user[@]}" wtype "$@" || fail "wtype could not type $*"; }
 
-# Qt 6.4's Wayland client leaves what it bound from the compositor, and its
-# activation tokens, to the end of the process: the sanitizer builds' leak check
-# passes over those and only those, which needs the full stacks.
-printf 'leak:libQt6WaylandClient.so\nleak:libxdg-shell.so\n' >"$private/leaks.supp"
-sanitizer=(ASAN_OPTIONS=fast_unwind_on_malloc=0
-  LSAN_OPTIONS=suppressions="$private/leaks.supp":print_suppressions=0)
-
-# The protocol trace shows what the program asks of the compositor and gets.
 cd "$private/drill"
-"${as_user[@]}" "${sanitizer[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$private/wordstrip" \
-  </dev/null >"$work/run.log" 2>&1 &
-app=$!
-pids+=("$app")
-trace() { grep -q "$1" "$work/run.log"; }
-# How often the keyboard has come to one of the program's windows.
-focus_moves() { grep -c 'wl_keyboard@[0-9]*\.enter(' "$work/run.log" || true; }
+start_traced
 wait_for '[ "$(focus_moves)" -ge 1 ]' || fail "the setup window did not get the keyboard"
 
 # The frame mode the compositor gave the window whose decoration object was made
