@@ -8,6 +8,7 @@
 #include <climits>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,17 +56,17 @@ std::string FolderPart(const std::string& Name) {
 // Six random characters from the system's random device for every name, not from
 // the drill's seeded generator, so that two copies of the program (or a forked
 // child) never walk the same sequence of names.
+constexpr std::string_view NameLetters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t RandomLetters = 6;
+
 std::string RandomNameWith(const std::string& Prefix) {
-  static constexpr char Letters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device Source;
-  std::uniform_int_distribution<std::size_t> Pick(0, sizeof Letters - 2);
+  std::uniform_int_distribution<std::size_t> Pick(0, NameLetters.size() - 1);
   std::string Name = Prefix;
-  for (int I = 0; I < 6; ++I) Name += Letters[Pick(Source)];
+  for (std::size_t I = 0; I < RandomLetters; ++I) Name += NameLetters[Pick(Source)];
   return Name;
 }
-
-std::string RandomTempName() { return RandomNameWith(TempPrefix); }
 
 // The folder refuses new files, though a file in it may still be writable.
 bool IsFolderRefusal(int Code) { return Code == EACCES || Code == EPERM || Code == EROFS; }
@@ -132,11 +133,11 @@ TInFolder OpenFolderOf(const std::string& Name) {
   return {TFile(FolderOf(Name), O_RDONLY | O_DIRECTORY), Name.substr(FolderPart(Name).size())};
 }
 
-// A file under a fresh name of the pattern, created exclusively: never one that
-// was there before, never through a planted link.
-TFile CreateNamedTemporary(int DirFd, mode_t Mode, std::string& Temp) {
+// A file under a fresh name, Prefix and random letters, created exclusively:
+// never one that was there before, never through a planted link.
+TFile CreateNamedTemporary(int DirFd, const std::string& Prefix, mode_t Mode, std::string& Temp) {
   for (int Try = 0; Try < MaxTries; ++Try) {
-    const std::string Name = RandomTempName();
+    const std::string Name = RandomNameWith(Prefix);
     try {
       TFile File(DirFd, Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, Mode);
       Temp = Name;
@@ -154,7 +155,7 @@ TFile CreateNamedTemporary(int DirFd, mode_t Mode, std::string& Temp) {
 bool NameUnnamedFile(const TFile& File, int DirFd, std::string& Temp) {
   const std::string Source = "/proc/self/fd/" + std::to_string(File.Descriptor());
   for (int Try = 0; Try < MaxTries; ++Try) {
-    const std::string Name = RandomTempName();
+    const std::string Name = RandomNameWith(TempPrefix);
     int Linked = FileOps.Linkat(AT_FDCWD, Source.c_str(), DirFd, Name.c_str(), AT_SYMLINK_FOLLOW);
     if (Linked != 0 && errno == ENOENT)
       Linked = FileOps.Linkat(File.Descriptor(), "", DirFd, Name.c_str(), AT_EMPTY_PATH);
@@ -279,7 +280,7 @@ TStep SaveByNamedTemporary(TSave& Save) {
   std::string Temp;
   std::optional<TFile> File;
   try {
-    File.emplace(CreateNamedTemporary(DirFd, NewFileMode(Save), Temp));
+    File.emplace(CreateNamedTemporary(DirFd, TempPrefix, NewFileMode(Save), Temp));
   } catch (const EFileError& Error) {
     return RefusedBy(Save, Error);
   }
@@ -616,24 +617,16 @@ TFile OpenFolderAt(int DirFd, const std::string& Name) {
 
 void WriteNewFileAt(int DirFd, const std::string& Name, const std::string& Prefix, const void* Data,
                     std::size_t Size) {
-  std::optional<TFile> File;
   std::string Staging;
-  for (int Try = 0; Try < MaxTries && !File; ++Try) {
-    Staging = RandomNameWith(Prefix);
-    try {
-      File.emplace(DirFd, Staging, NewFileFlags, 0666);
-    } catch (const EFileError& Error) {
-      if (Error.Code() != EEXIST || Try + 1 == MaxTries) throw;
-    }
-  }
+  TFile File = CreateNamedTemporary(DirFd, Prefix, 0666, Staging);
   int LinkError = 0;
   try {
-    File->TryLock();  // held until the file is closed
-    File->WriteAll(Data, Size);
-    File->Sync();
+    File.TryLock();  // held until the file is closed
+    File.WriteAll(Data, Size);
+    File.Sync();
     if (FileOps.Linkat(DirFd, Staging.c_str(), DirFd, Name.c_str(), 0) != 0) LinkError = errno;
     try {
-      File->Close();
+      File.Close();
     } catch (const EFileError&) {
       if (LinkError == 0) FileOps.Unlinkat(DirFd, Name.c_str(), 0);  // not made after all
       throw;
@@ -681,10 +674,9 @@ int RemoveAbandonedAt(int DirFd, const std::string& Prefix) {
     errno = 0;
     for (struct dirent* Entry; (Entry = FileOps.Readdir(Listing)) != nullptr; errno = 0) {
       const std::string Name = Entry->d_name;
-      const auto IsLetter = [](char C) {
-        return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9');
-      };
-      if (Name.size() == Prefix.size() + 6 && Name.compare(0, Prefix.size(), Prefix) == 0 &&
+      const auto IsLetter = [](char C) { return NameLetters.find(C) != std::string_view::npos; };
+      if (Name.size() == Prefix.size() + RandomLetters &&
+          Name.compare(0, Prefix.size(), Prefix) == 0 &&
           std::all_of(Name.begin() + static_cast<std::ptrdiff_t>(Prefix.size()), Name.end(),
                       IsLetter))
         Names.push_back(Name);
