@@ -56,6 +56,17 @@ bool AllListNames(const std::vector<std::string>& Lists) {
   return !Lists.empty() && std::all_of(Lists.begin(), Lists.end(), IsListName);
 }
 
+// The parts of Text between Separators, empty ones included.
+std::vector<std::string> SplitOn(const std::string& Text, char Separator) {
+  std::vector<std::string> Parts;
+  for (std::size_t Start = 0; Start <= Text.size();) {
+    const std::size_t End = std::min(Text.find(Separator, Start), Text.size());
+    Parts.push_back(Text.substr(Start, End - Start));
+    Start = End + 1;
+  }
+  return Parts;
+}
+
 // The deck's lists as they are now take the place of every deck that shared a list
 // with them (the same deck imported before, perhaps split differently).
 void NoteDeck(TProgress& Progress, const std::vector<std::string>& Lists) {
@@ -90,15 +101,9 @@ std::string FormatProgress(const TProgress& Progress) {
 std::optional<TProgress> ParseProgress(const std::string& Text) {
   TProgress Progress;
   if (Text.empty()) return Progress;  // what a crash on a filesystem without renames may leave
-  std::vector<std::string> Lines;
-  for (std::size_t Start = 0; Start < Text.size();) {
-    std::size_t End = Text.find('\n', Start);
-    if (End == std::string::npos) End = Text.size();
-    std::string Line = Text.substr(Start, End - Start);
+  std::vector<std::string> Lines = SplitOn(Text, '\n');
+  for (std::string& Line : Lines)
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-    Lines.push_back(std::move(Line));
-    Start = End + 1;
-  }
   if (Lines.front() != ProgressFirstLine) return std::nullopt;
   for (std::size_t I = 1; I < Lines.size(); ++I) {
     const std::string& Line = Lines[I];
@@ -110,13 +115,7 @@ std::optional<TProgress> ParseProgress(const std::string& Text) {
     if (const auto Last = Value("last")) {
       if (Last->empty() || IsListName(*Last)) Progress.Last = *Last;
     } else if (const auto Deck = Value("deck")) {
-      std::vector<std::string> Lists;
-      for (std::size_t Start = 0; Start <= Deck->size();) {
-        std::size_t End = Deck->find('/', Start);
-        if (End == std::string::npos) End = Deck->size();
-        Lists.push_back(Deck->substr(Start, End - Start));
-        Start = End + 1;
-      }
+      std::vector<std::string> Lists = SplitOn(*Deck, '/');
       if (AllListNames(Lists)) Progress.Decks.push_back(std::move(Lists));
     } else if (const auto Done = Value("done")) {
       if (IsListName(*Done) && !Contains(Progress.Done, *Done)) Progress.Done.push_back(*Done);
