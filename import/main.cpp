@@ -23,6 +23,7 @@
 #include "import/fit.h"
 #include "import/importer.h"
 #include "import/progress.h"
+#include "ui/frame.h"
 #include "ui/host.h"
 
 namespace {
@@ -83,13 +84,14 @@ void ShowBox(int& Argc, char** Argv, const QString& Text) {
   TQtHost().ShowMessage(Text.toStdString());
 }
 
-// Yes or No in a box of the program's style; Enter answers Yes, Esc and the close
+// Yes or No in a box of the program's style (centred, with the program's title
+// row where the compositor draws no frame); Enter answers Yes, Esc and the close
 // box No.
 bool AskBox(int& Argc, char** Argv, const QString& Text) {
   PrepareDesktop();
   QApplication Application(Argc, Argv);
   SetUpApplication();
-  QMessageBox Box(QMessageBox::Question, ApplicationTitle(), Text);
+  TScreenBox<QMessageBox> Box(QMessageBox::Question, ApplicationTitle(), Text);
   QPushButton* Yes = Box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
   QPushButton* No = Box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
   Box.setDefaultButton(Yes);
