@@ -81,6 +81,19 @@ QString Entity(const QString& Text, qsizetype Pos, qsizetype& Length) {
   return Decoded;
 }
 
+// Appends the reference or entity at Text[Pos] decoded, or the "&" that starts
+// none as it stands; returns how many characters of Text it took.
+qsizetype AppendEntity(const QString& Text, qsizetype Pos, QString& Out) {
+  qsizetype Length = 0;
+  const QString Decoded = Entity(Text, Pos, Length);
+  if (Length == 0) {
+    Out += Text[Pos];
+    return 1;
+  }
+  Out += Decoded;
+  return Length;
+}
+
 // Characters that show nothing and that no keyboard types, which copying from web
 // pages and word processors leaves inside words: byte order marks, zero-width
 // spaces and joiners, the word joiner, soft hyphens, the bidirectional marks,
@@ -135,15 +148,7 @@ QString HtmlToText(const QString& Html, bool RawBreaksAreBlanks) {
       }
       Pos = End + 1;
     } else if (C == u'&') {
-      qsizetype Length = 0;
-      const QString Decoded = Entity(Html, Pos, Length);
-      if (Length == 0) {
-        Text += C;
-        ++Pos;
-      } else {
-        Text += Decoded;
-        Pos += Length;
-      }
+      Pos += AppendEntity(Html, Pos, Text);
     } else {
       // In a page a line break is a blank like any other; only tags break lines.
       Text += RawBreaksAreBlanks && (C == u'\n' || C == u'\r') ? QChar(u' ') : C;
@@ -158,14 +163,10 @@ QString WithoutEntities(const QString& Text) {
   QString Plain;
   Plain.reserve(Text.size());
   for (qsizetype Pos = 0; Pos < Text.size();) {
-    qsizetype Length = 0;
-    const QString Decoded = Text[Pos] == u'&' ? Entity(Text, Pos, Length) : QString();
-    if (Length == 0) {
+    if (Text[Pos] == u'&')
+      Pos += AppendEntity(Text, Pos, Plain);
+    else
       Plain += Text[Pos++];
-    } else {
-      Plain += Decoded;
-      Pos += Length;
-    }
   }
   return Plain;
 }
