@@ -336,6 +336,10 @@ int WordCount(const QString& Text) {
   return static_cast<int>(Text.split(u' ', Qt::SkipEmptyParts).size());
 }
 
+bool EndsLikeSentence(const QString& Text) {
+  return !Text.isEmpty() && QStringLiteral(".!?…").contains(Text.back());
+}
+
 // Answers written in the other side's letters are no answers of this side:
 // Mnemosyne's text export puts a word's pronunciation and notes on separate
 // lines before and after it ("[buːt]<br>ботинок<br>one of a pair"). Lines of a
@@ -357,8 +361,7 @@ TSide SideOf(const QString& Text, bool RussianSide, bool Verb = false) {
   bool ShortList = true;
   for (const QString& Line : Lines) {
     const QString Plain = WithoutBrackets(Line);
-    ShortList = ShortList && WordCount(Plain) <= 3 &&
-                !QStringLiteral(".!?…").contains(Plain.isEmpty() ? QChar() : Plain.back());
+    ShortList = ShortList && WordCount(Plain) <= 3 && !EndsLikeSentence(Plain);
   }
   if (!ShortList && Lines.size() > 1) {
     Side.Examples = Lines.mid(1);
@@ -371,8 +374,7 @@ TSide SideOf(const QString& Text, bool RussianSide, bool Verb = false) {
   // "Ладно!, согласен!" is two answers; "Yes, I like it." is a sentence.
   bool Phrase = false;
   for (const QString& Answer : Answers) Phrase = Phrase || WordCount(WithoutBrackets(Answer)) >= 2;
-  Side.Sentence = Phrase && WordCount(Stripped) >= 3 &&
-                  QStringLiteral(".!?…").contains(Stripped.isEmpty() ? QChar() : Stripped.back());
+  Side.Sentence = Phrase && WordCount(Stripped) >= 3 && EndsLikeSentence(Stripped);
 
   // The word is the first answer the drill can take.
   qsizetype Chosen = -1, Fallback = -1;
