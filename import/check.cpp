@@ -17,7 +17,7 @@ namespace {
 // letter written decomposed ("е" and a combining diaeresis where "ё" is typed).
 QString Untypeable(const QString& Word, const QString& Side) {
   for (const QChar C : Word)
-    if (C.category() == QChar::Other_Format)
+    if (IsInvisible(C))
       return QStringLiteral("invisible character U+%1 in the %2 word \"%3\"")
           .arg(QString::number(C.unicode(), 16).toUpper().rightJustified(4, u'0'), Side, Word);
   if (Word != Word.normalized(QString::NormalizationForm_C))

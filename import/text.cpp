@@ -94,12 +94,6 @@ qsizetype AppendEntity(const QString& Text, qsizetype Pos, QString& Out) {
   return Length;
 }
 
-// Characters that show nothing and that no keyboard types, which copying from web
-// pages and word processors leaves inside words: byte order marks, zero-width
-// spaces and joiners, the word joiner, soft hyphens, the bidirectional marks,
-// embeddings, overrides and isolates: Unicode's format characters.
-bool IsInvisible(QChar C) { return C.category() == QChar::Other_Format; }
-
 // Text that the drill can show and a keyboard can type: control characters gone
 // (those that are blanks become spaces), invisible characters, broken UTF-16 and
 // the replacement characters of undecodable bytes gone, and letters composed
@@ -122,6 +116,8 @@ QString Typeable(const QString& Text) {
 }
 
 }  // namespace
+
+bool IsInvisible(QChar C) { return C.category() == QChar::Other_Format; }
 
 QString HtmlToText(const QString& Html, bool RawBreaksAreBlanks) {
   QString Text;

@@ -19,6 +19,12 @@ QString WithoutEntities(const QString& Text);
 // Text without media references ("[sound:cat.mp3]"); pictures go with the tags.
 QString WithoutMedia(const QString& Text);
 
+// Characters that show nothing and that no keyboard types, which copying from web
+// pages and word processors leaves inside words: byte order marks, zero-width
+// spaces and joiners, the word joiner, soft hyphens, the bidirectional marks,
+// embeddings, overrides and isolates: Unicode's format characters.
+bool IsInvisible(QChar C);
+
 // One line of plain text: line breaks, tabs and other blanks become single
 // spaces, ends trimmed, and "_" (the list's field separator) becomes "-". Control
 // and invisible characters (zero-width spaces, soft hyphens, byte order marks,
