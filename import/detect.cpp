@@ -17,22 +17,13 @@ bool StartsWith(const QByteArray& Bytes, const char* Magic, qsizetype Length) {
 // no XML: its first line holds a tab, which XML files only hold where they
 // declare themselves.
 bool LooksLikeXml(const QByteArray& Bytes) {
-  if (IsUtf16(Bytes)) {
-    constexpr qsizetype Lead = 4096;  // enough for the blanks and the first line, in bytes
-    const QString Start = DecodeText(Bytes.left(Lead));
-    qsizetype Pos = 0;
-    while (Pos < Start.size() && Start[Pos].isSpace()) ++Pos;
-    if (Pos >= Start.size() || Start[Pos] != u'<') return false;
-    const QStringView Rest = QStringView(Start).sliced(Pos);
-    if (Rest.startsWith(u"<?xml") || Rest.startsWith(u"<!DOCTYPE") || Rest.startsWith(u"<kvtml"))
-      return true;
-    const qsizetype LineEnd = Rest.indexOf(u'\n');
-    return !(LineEnd < 0 ? Rest : Rest.first(LineEnd)).contains(u'\t');
-  }
-  qsizetype Pos = StartsWith(Bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
-  while (Pos < Bytes.size() && std::isspace(static_cast<unsigned char>(Bytes[Pos]))) ++Pos;
-  if (Pos >= Bytes.size() || Bytes[Pos] != '<') return false;
-  const QByteArrayView Rest = QByteArrayView(Bytes).sliced(Pos);
+  // UTF-16: its first characters as UTF-8, which the same test reads.
+  constexpr qsizetype Lead = 4096;  // enough for the blanks and the first line, in bytes
+  const QByteArray Text = IsUtf16(Bytes) ? DecodeText(Bytes.left(Lead)).toUtf8() : Bytes;
+  qsizetype Pos = StartsWith(Text, "\xEF\xBB\xBF", 3) ? 3 : 0;
+  while (Pos < Text.size() && std::isspace(static_cast<unsigned char>(Text[Pos]))) ++Pos;
+  if (Pos >= Text.size() || Text[Pos] != '<') return false;
+  const QByteArrayView Rest = QByteArrayView(Text).sliced(Pos);
   if (Rest.startsWith("<?xml") || Rest.startsWith("<!DOCTYPE") || Rest.startsWith("<kvtml"))
     return true;
   const qsizetype LineEnd = Rest.indexOf('\n');
