@@ -106,14 +106,6 @@ back_after_box() {
 }
 wait_for back_after_box || fail "the drill window did not get the keyboard back"
 keys -k space -k Return
-wait_for '! kill -0 $app 2>/dev/null' ||
-  fail "Enter under the disguise did not end the program: after Cancel, Space did not open it"
-status=0
-wait "$app" || status=$?
-[ $status -eq 0 ] || fail "the program ended with status $status"
-[ "$(od -An -tu1 vorn | tr -s ' ')" = ' 7 7' ] || fail "the profile changed: $(od -An -tu1 vorn)"
-echo "after Cancel, Space opened the disguise, and Enter ended the program, saving nothing"
+expect_ended_unsaved
 
-said=$(grep -v '^\[' "$work/run.log" || true)
-[ -z "$said" ] || fail "the program printed: $said"
-echo "no warning from Qt"
+expect_no_warning

@@ -21,3 +21,23 @@ start_traced() {
 trace() { grep -q "$1" "$work/run.log"; }
 # How often the keyboard has come to one of the program's windows.
 focus_moves() { grep -c 'wl_keyboard@[0-9]*\.enter(' "$work/run.log" || true; }
+
+# The end of a drill under the disguise: the program ends by itself with status 0
+# and the two-entry profile is as it was.
+expect_ended_unsaved() {
+  wait_for '! kill -0 $app 2>/dev/null' ||
+    fail "Enter under the disguise did not end the program: after Cancel, Space did not open it"
+  local status=0
+  wait "$app" || status=$?
+  [ $status -eq 0 ] || fail "the program ended with status $status"
+  [ "$(od -An -tu1 vorn | tr -s ' ')" = ' 7 7' ] || fail "the profile changed: $(od -An -tu1 vorn)"
+  echo "after Cancel, Space opened the disguise, and Enter ended the program, saving nothing"
+}
+
+# Nothing but the protocol trace in the program's output: Qt printed no warning.
+expect_no_warning() {
+  local said
+  said=$(grep -v '^\[' "$work/run.log" || true)
+  [ -z "$said" ] || fail "the program printed: $said"
+  echo "no warning from Qt"
+}
